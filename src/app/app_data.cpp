@@ -1,0 +1,77 @@
+#include "app/app_data.hpp"
+
+#include <cstdlib>
+
+#include "app/kind_context.hpp"
+#include "app/load_error.hpp"
+#include "learn/learn_kinds.hpp"
+#include "screens/screen_kinds.hpp"
+#include "widgets/widget_kinds.hpp"
+
+namespace wg {
+
+namespace {
+
+void fill_learn_tables(AppData& d) {
+  const ScreenList& screens = d.screens();
+  d.learn_tables.target_scale.assign(screens.size(), 1.0);
+  for (const auto& c : d.learn.categories()) d.learn_tables.speaker_sounds[c.name];
+  for (const auto& row : d.learn.screens()) {
+    auto id = screens.find(row.screen);
+    if (!id) throw LoadError("learn table '" + row.category + "': screen '" + row.screen +
+                             "' is not in the screen data");
+    d.learn_tables.target_scale[static_cast<std::size_t>(id->index)] = row.target_scale;
+    d.learn_tables.speaker_sounds[row.category][id->index] = row.sound;
+  }
+}
+
+void check_sounds(AppData& d) {
+  d.sounds.insert("snd_button");
+  for (char c = 'a'; c <= 'z'; ++c) d.sounds.insert(std::string("snd_alphabet_") + c);
+  for (const auto& [word, sound] : d.learn.card_sounds()) d.sounds.insert(sound);
+  for (const auto& row : d.learn.screens()) d.sounds.insert(row.sound);
+  for (const auto& name : d.sounds) {
+    const auto file = d.assets / "sounds" / (name + ".ogg");
+    if (!std::filesystem::is_regular_file(file))
+      throw LoadError(file.string() + ": missing: no recording for sound '" + name + "'");
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<AppData> AppData::load(const std::filesystem::path& assets) {
+  std::unique_ptr<AppData> d(new AppData());
+  d->assets = assets;
+  d->settings = Settings::load(assets / "settings.json");
+  d->menus = Menus::load(assets / "content" / "menus.json");
+  d->learn = LearnContent::load(assets / "content", d->menus.categories);
+  d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
+
+  KindContext ctx{d->kinds,          d->screen_data.screens, *d->catalogue, d->learn,
+                  d->learn_tables, d->settings};
+  define_screen_kinds(ctx);
+  define_widget_kinds(ctx);
+  define_learn_kinds(ctx);
+
+  const auto file = assets / "screens.json";
+  d->screen_data = load_screen_data(file, assets, d->kinds);
+  d->catalogue->check(d->screens(), file.string());
+  fill_learn_tables(*d);
+  check_sounds(*d);
+  return d;
+}
+
+std::filesystem::path default_assets_dir(const char* argv0) {
+  if (const char* env = std::getenv("WORDGARDEN_ASSETS")) return env;
+  if (argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::canonical(std::filesystem::path(argv0), ec);
+    if (!ec) {
+      auto beside = exe.parent_path() / "assets";
+      if (std::filesystem::is_directory(beside)) return beside;
+    }
+  }
+  return WG_SOURCE_ASSETS;
+}
+
+}  // namespace wg

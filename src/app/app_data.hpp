@@ -1,0 +1,49 @@
+// Everything the app loads at start-up, checked as a whole: settings, menus, lesson content,
+// the kinds, the screen data and the sound files. Kind factories keep references into it, so
+// it never moves once loaded.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/screen_data.hpp"
+#include "app/settings.hpp"
+#include "learn/learn_content.hpp"
+#include "learn/learn_tables.hpp"
+#include "runtime/kind_registry.hpp"
+#include "screens/catalogue.hpp"
+#include "screens/menus.hpp"
+
+namespace wg {
+
+class AppData {
+ public:
+  // Throws LoadError with a message naming the file and the entry at the first fault.
+  static std::unique_ptr<AppData> load(const std::filesystem::path& assets);
+
+  AppData(const AppData&) = delete;
+  AppData& operator=(const AppData&) = delete;
+
+  std::filesystem::path assets;
+  Settings settings;
+  Menus menus;
+  LearnContent learn;
+  std::unique_ptr<Catalogue> catalogue;
+  LearnTables learn_tables;
+  KindRegistry kinds;
+  ScreenData screen_data;
+  // Every sound name some table or kind can play.
+  std::set<std::string> sounds;
+
+  const ScreenList& screens() const { return screen_data.screens; }
+
+ private:
+  AppData() = default;
+};
+
+// The assets folder: $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
+std::filesystem::path default_assets_dir(const char* argv0);
+
+}  // namespace wg

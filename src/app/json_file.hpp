@@ -1,0 +1,25 @@
+// Reading JSON data files with errors that name the file and the entry.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/load_error.hpp"
+
+namespace wg {
+
+// Parses the file; a missing file or a syntax error throws LoadError naming it.
+nlohmann::json read_json_file(const std::filesystem::path& file);
+nlohmann::json parse_json_text(const std::string& text, const std::string& file);
+
+// Typed field access: throws LoadError "FILE: WHERE: field 'KEY' ..." when missing or ill-typed.
+const nlohmann::json& field(const nlohmann::json& obj, const char* key, const std::string& where);
+std::string string_field(const nlohmann::json& obj, const char* key, const std::string& where);
+double number_field(const nlohmann::json& obj, const char* key, const std::string& where);
+const nlohmann::json& array_field(const nlohmann::json& obj, const char* key,
+                                  const std::string& where);
+const nlohmann::json& object_field(const nlohmann::json& obj, const char* key,
+                                   const std::string& where);
+
+}  // namespace wg

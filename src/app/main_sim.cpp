@@ -1,0 +1,8 @@
+#include <iostream>
+
+#include "app/sim.hpp"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return wg::sim_main(argc, argv, std::cin, std::cout, std::cerr);
+}

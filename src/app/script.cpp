@@ -1,0 +1,103 @@
+#include "app/script.hpp"
+
+#include <charconv>
+#include <sstream>
+#include <stdexcept>
+
+namespace wg {
+
+namespace {
+
+[[noreturn]] void fail(int line, const std::string& why) {
+  throw std::runtime_error("line " + std::to_string(line) + ": " + why);
+}
+
+bool parse_double(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+void parse_target(ScriptEvent& e, const std::string& t) {
+  if (t.empty()) fail(e.line, "missing target");
+  if (t[0] == '@') {
+    e.at_component = true;
+    std::string rest = t.substr(1);
+    auto hash = rest.find('#');
+    e.pattern = rest.substr(0, hash);
+    if (e.pattern.empty()) fail(e.line, "empty pattern in target '" + t + "'");
+    if (hash != std::string::npos) {
+      std::string n = rest.substr(hash + 1);
+      auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), e.nth);
+      if (n.empty() || ec != std::errc() || end != n.data() + n.size() || e.nth < 0)
+        fail(e.line, "bad component index in target '" + t + "'");
+    }
+    return;
+  }
+  auto comma = t.find(',');
+  if (comma == std::string::npos || !parse_double(t.substr(0, comma), e.x) ||
+      !parse_double(t.substr(comma + 1), e.y))
+    fail(e.line, "target '" + t + "' is neither X,Y nor @PATTERN");
+}
+
+}  // namespace
+
+std::vector<ScriptEvent> parse_script(std::istream& in) {
+  std::vector<ScriptEvent> events;
+  std::string text;
+  int line = 0;
+  long last = 0;
+  while (std::getline(in, text)) {
+    ++line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') continue;
+    std::istringstream words(text);
+    std::string frame_text, verb;
+    words >> frame_text >> verb;
+    ScriptEvent e;
+    e.line = line;
+    auto [end, ec] = std::from_chars(frame_text.data(), frame_text.data() + frame_text.size(), e.frame);
+    if (ec != std::errc() || end != frame_text.data() + frame_text.size() || e.frame < 0)
+      fail(line, "'" + frame_text + "' is not a frame number");
+    if (e.frame < last) fail(line, "frames must not decrease");
+    last = e.frame;
+    std::string rest;
+    std::getline(words, rest);
+    auto b = rest.find_first_not_of(" \t");
+    rest = b == std::string::npos ? "" : rest.substr(b);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+
+    if (verb == "press" || verb == "move" || verb == "release" || verb == "tap") {
+      e.verb = verb == "press"     ? ScriptEvent::Verb::press
+               : verb == "move"    ? ScriptEvent::Verb::move
+               : verb == "release" ? ScriptEvent::Verb::release
+                                   : ScriptEvent::Verb::tap;
+      if (rest.find_first_of(" \t") != std::string::npos) fail(line, "one target expected");
+      parse_target(e, rest);
+    } else if (verb == "notify") {
+      e.verb = ScriptEvent::Verb::notify;
+      try {
+        e.map = nlohmann::json::parse(rest);
+      } catch (const nlohmann::json::parse_error&) {
+        fail(line, "notify needs a JSON object");
+      }
+      if (!e.map.is_object()) fail(line, "notify needs a JSON object");
+    } else if (verb == "ad-loaded") {
+      e.verb = ScriptEvent::Verb::ad_loaded;
+      if (rest != "true" && rest != "false") fail(line, "ad-loaded takes true or false");
+      e.loaded = rest == "true";
+    } else if (verb == "dump") {
+      e.verb = ScriptEvent::Verb::dump;
+      if (!rest.empty()) fail(line, "dump takes no arguments");
+    } else {
+      fail(line, "unknown verb '" + verb + "'");
+    }
+    if (e.frame == 0 && e.verb != ScriptEvent::Verb::ad_loaded)
+      fail(line, "only ad-loaded may stand at frame 0");
+    events.push_back(std::move(e));
+  }
+  return events;
+}
+
+}  // namespace wg

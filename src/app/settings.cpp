@@ -1,0 +1,33 @@
+#include "app/settings.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/json_file.hpp"
+
+namespace wg {
+
+Settings Settings::parse(const std::string& text, const std::string& file) {
+  const auto data = parse_json_text(text, file);
+  Settings s;
+  s.store_url = string_field(data, "store_url", file);
+  s.banner_id = string_field(data, "banner_id", file);
+  s.interstitial_id = string_field(data, "interstitial_id", file);
+  const std::string scheme = "https://";
+  bool ok = s.store_url.size() > scheme.size() && s.store_url.compare(0, scheme.size(), scheme) == 0;
+  for (char c : s.store_url) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\\' || c == 0x7f) ok = false;
+  }
+  if (!ok) throw LoadError(file + ": setting 'store_url' must be an https address");
+  return s;
+}
+
+Settings Settings::load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), file.string());
+}
+
+}  // namespace wg

@@ -1,0 +1,200 @@
+#include "app/sim.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/script.hpp"
+#include "platform/headless/recording_ads.hpp"
+#include "platform/headless/recording_platform.hpp"
+#include "runtime/runtime.hpp"
+
+namespace wg {
+
+namespace {
+
+template <typename T>
+T parse_whole(const std::string& flag, const std::string& text) {
+  T v{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw std::runtime_error(flag + " needs a whole number, not '" + text + "'");
+  return v;
+}
+
+// Prints the runtime's own doings and keeps the trace's frame number current.
+class SimListener : public RuntimeListener {
+ public:
+  explicit SimListener(Trace& trace) : trace_(trace) {}
+  void on_frame_start(long frame) override { trace_.set_frame(frame); }
+  void on_open(const Screen& s) override { trace_.line("open " + s.name); }
+  void on_end() override { trace_.line("end"); }
+  void on_handlers_done() override {
+    if (!dump_ || !runtime_) return;
+    dump_ = false;
+    for (const auto& c : runtime_->components()) {
+      if (!c->alive()) continue;
+      trace_.line("dump " + c->kind().name() + ' ' + format_number(c->x) + ' ' +
+                  format_number(c->y) + ' ' + format_number(c->xscale) + ' ' +
+                  format_number(c->yscale) + ' ' + format_number(c->depth));
+    }
+  }
+  void request_dump(const Runtime& rt) {
+    runtime_ = &rt;
+    dump_ = true;
+  }
+
+ private:
+  Trace& trace_;
+  const Runtime* runtime_ = nullptr;
+  bool dump_ = false;
+};
+
+struct ScriptFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Point resolve(const Runtime& rt, const ScriptEvent& e) {
+  if (!e.at_component) return {e.x, e.y};
+  int n = e.nth;
+  for (const auto& c : rt.components()) {
+    if (!c->alive() || !c->kind().matches(e.pattern)) continue;
+    if (n-- > 0) continue;
+    Box b = c->box();
+    if (b.empty())
+      throw ScriptFailure("line " + std::to_string(e.line) + ": '" + c->kind().name() +
+                          "' has an empty box");
+    return b.centre();
+  }
+  throw ScriptFailure("line " + std::to_string(e.line) + ": no component matches '" +
+                      e.pattern + "#" + std::to_string(e.nth) + "'");
+}
+
+}  // namespace
+
+SimOptions parse_sim_args(int argc, const char* const* argv) {
+  SimOptions o;
+  bool have_script = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--data") {
+      o.data = value();
+    } else if (a == "--start") {
+      o.start = value();
+    } else if (a == "--seed") {
+      o.seed = parse_whole<unsigned long>(a, value());
+    } else if (a == "--frames") {
+      o.frames = parse_whole<long>(a, value());
+      if (o.frames < 0) throw std::runtime_error("--frames must not be negative");
+    } else if (a == "--android") {
+      o.android = true;
+    } else if (a == "-" || a.empty() || a[0] != '-') {
+      if (have_script) throw std::runtime_error("only one script may be given");
+      have_script = true;
+      o.script = a;
+    } else {
+      throw std::runtime_error("unknown option '" + a + "'");
+    }
+  }
+  return o;
+}
+
+int run_sim(AppData& data, const SimOptions& options, std::istream& script,
+            std::ostream& out, std::ostream& err) {
+  std::vector<ScriptEvent> events;
+  try {
+    events = parse_script(script);
+  } catch (const std::exception& e) {
+    err << "wordgarden-sim: " << e.what() << '\n';
+    return 2;
+  }
+  std::optional<ScreenId> first;
+  if (options.start) {
+    first = data.screens().find(*options.start);
+    if (!first) {
+      err << "wordgarden-sim: --start: no screen is named '" << *options.start << "'\n";
+      return 2;
+    }
+  }
+
+  Trace trace(out);
+  RecordingSound sound(trace);
+  RecordingUrls urls(trace);
+  RecordingLog log(trace);
+  RecordingAds ads(trace);
+  SeededRandom random(options.seed);
+  SimListener listener(trace);
+  KindRegistry& kinds = data.kinds;
+  Runtime rt(data.screens(), kinds, Platform{sound, random, urls, ads, log, options.android},
+             data.screen_data.width, data.screen_data.height, &listener);
+
+  std::size_t next = 0;
+  for (; next < events.size() && events[next].frame == 0; ++next) ads.set_loaded(events[next].loaded);
+  long last = options.frames;
+  if (!events.empty()) last = std::max(last, events.back().frame);
+
+  try {
+    rt.start(first);
+    for (long f = 1; f <= last && !rt.ended(); ++f) {
+      rt.begin_frame();
+      for (; next < events.size() && events[next].frame == f; ++next) {
+        const ScriptEvent& e = events[next];
+        switch (e.verb) {
+          case ScriptEvent::Verb::press: rt.press(resolve(rt, e)); break;
+          case ScriptEvent::Verb::move: rt.move(resolve(rt, e)); break;
+          case ScriptEvent::Verb::release: rt.release(resolve(rt, e)); break;
+          case ScriptEvent::Verb::tap: {
+            Point p = resolve(rt, e);
+            rt.press(p);
+            rt.release(p);
+            break;
+          }
+          case ScriptEvent::Verb::notify: rt.notify(e.map); break;
+          case ScriptEvent::Verb::ad_loaded: ads.set_loaded(e.loaded); break;
+          case ScriptEvent::Verb::dump: listener.request_dump(rt); break;
+        }
+      }
+      rt.end_frame();
+    }
+  } catch (const ScriptFailure& e) {
+    out.flush();
+    err << "wordgarden-sim: " << e.what() << '\n';
+    return 2;
+  }
+  return 0;
+}
+
+int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+  SimOptions options;
+  try {
+    options = parse_sim_args(argc, argv);
+  } catch (const std::exception& e) {
+    err << "wordgarden-sim: " << e.what() << '\n'
+        << "usage: wordgarden-sim [--data DIR] [--start SCREEN] [--seed N] [--frames N] "
+           "[--android] [SCRIPT]\n";
+    return 2;
+  }
+  if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  std::unique_ptr<AppData> data;
+  try {
+    data = AppData::load(options.data);
+  } catch (const std::exception& e) {
+    err << "wordgarden-sim: " << e.what() << '\n';
+    return 2;
+  }
+  if (options.script.empty() || options.script == "-") return run_sim(*data, options, in, out, err);
+  std::ifstream file(options.script);
+  if (!file) {
+    err << "wordgarden-sim: cannot read script '" << options.script << "'\n";
+    return 2;
+  }
+  return run_sim(*data, options, file, out, err);
+}
+
+}  // namespace wg

@@ -1,0 +1,34 @@
+// The scenario runner: runs the app's components, screen data and frame loop headless, from
+// a script of pointer and advert events, and prints a trace of what a person would see or hear.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/app_data.hpp"
+
+namespace wg {
+
+struct SimOptions {
+  std::filesystem::path data;
+  std::optional<std::string> start;
+  std::optional<unsigned long> seed;
+  long frames = 0;
+  bool android = false;
+  std::string script;  // a file, or "-" / empty for standard input
+};
+
+// Parses the command line; throws std::runtime_error with a message for a bad one.
+SimOptions parse_sim_args(int argc, const char* const* argv);
+
+// Runs one scenario on loaded data. Returns the exit status (0, or 2 with a message on err).
+int run_sim(AppData& data, const SimOptions& options, std::istream& script,
+            std::ostream& out, std::ostream& err);
+
+// The whole program: arguments, loading, the run.
+int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+             std::ostream& err);
+
+}  // namespace wg

@@ -1,0 +1,96 @@
+#include "learn/learn_content.hpp"
+
+#include <set>
+
+#include "app/json_file.hpp"
+
+namespace wg {
+
+namespace {
+
+bool word_ok(const std::string& w) {
+  if (w.empty() || w.front() == '_' || w.back() == '_') return false;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    char c = w[i];
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c == '_' && w[i - 1] != '_')) return false;
+  }
+  return true;
+}
+
+double scale_field(const nlohmann::json& obj, double fallback, const std::string& where) {
+  if (!obj.contains("target_scale")) return fallback;
+  double s = number_field(obj, "target_scale", where);
+  if (!(s > 0 && s <= 1)) throw LoadError(where + ": target_scale must lie in (0, 1]");
+  return s;
+}
+
+}  // namespace
+
+LearnContent LearnContent::load(const std::filesystem::path& dir,
+                                const std::vector<std::string>& categories) {
+  LearnContent c;
+  const auto sounds_file = (dir / "card_sounds.json").string();
+  const auto sounds = read_json_file(sounds_file);
+  if (!sounds.is_object()) throw LoadError(sounds_file + ": expected an object word -> sound");
+  std::set<std::string> seen_sounds;
+  for (const auto& [word, sound] : sounds.items()) {
+    const std::string where = sounds_file + ": word '" + word + "'";
+    if (!word_ok(word)) throw LoadError(where + ": not a word of letters and '_'");
+    if (!sound.is_string()) throw LoadError(where + ": the sound must be a string");
+    const auto name = sound.get<std::string>();
+    if (name.rfind("snd_", 0) != 0) throw LoadError(where + ": sound '" + name + "' must start with snd_");
+    if (!seen_sounds.insert(name).second)
+      throw LoadError(where + ": sound '" + name + "' already belongs to another word");
+    c.card_sounds_[word] = name;
+  }
+
+  for (const auto& name : categories) {
+    const auto file = (dir / "learn" / (name + ".json")).string();
+    const auto data = read_json_file(file);
+    LearnCategory cat;
+    cat.name = string_field(data, "category", file);
+    if (cat.name != name) throw LoadError(file + ": category must be '" + name + "'");
+    cat.close = string_field(data, "close", file);
+    if (cat.close != "learn" && cat.close != "animals")
+      throw LoadError(file + ": close must be \"learn\" or \"animals\"");
+    const double category_scale = scale_field(data, 1, file);
+    const auto& groups = array_field(data, "groups", file);
+    if (groups.empty()) throw LoadError(file + ": no groups");
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const std::string gwhere = file + ": group " + std::to_string(g);
+      const auto group = string_field(groups[g], "group", gwhere);
+      cat.groups.push_back(group);
+      const auto& rows = array_field(groups[g], "screens", gwhere);
+      if (rows.empty()) throw LoadError(gwhere + ": no screens");
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string where = file + ": group '" + group + "' row " + std::to_string(r);
+        LearnScreen s;
+        s.screen = string_field(rows[r], "screen", where);
+        where = file + ": screen '" + s.screen + "'";
+        s.word = string_field(rows[r], "word", where);
+        s.sound = string_field(rows[r], "sound", where);
+        s.category = cat.name;
+        s.group = group;
+        s.target_scale = scale_field(rows[r], category_scale, where);
+        if (!c.card_sounds_.count(s.word))
+          throw LoadError(where + ": word '" + s.word + "' has no row in " + sounds_file);
+        if (s.sound.rfind("snd_", 0) != 0)
+          throw LoadError(where + ": sound '" + s.sound + "' must start with snd_");
+        if (c.by_screen_.count(s.screen))
+          throw LoadError(where + ": screen already stands in a learn table");
+        c.by_screen_[s.screen] = c.screens_.size();
+        c.screens_.push_back(std::move(s));
+      }
+    }
+    c.categories_.push_back(std::move(cat));
+  }
+  return c;
+}
+
+const LearnScreen* LearnContent::find(const std::string& screen) const {
+  auto it = by_screen_.find(screen);
+  return it == by_screen_.end() ? nullptr : &screens_[it->second];
+}
+
+}  // namespace wg

@@ -1,0 +1,48 @@
+// Screens as the runtime sees them: a name and the components placed on it, held in the
+// screen order with a lookup by exact name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wg {
+
+class Kind;
+
+struct ScreenId {
+  int index = -1;
+  friend bool operator==(ScreenId, ScreenId) = default;
+};
+
+struct Placement {
+  const Kind* kind = nullptr;
+  double x = 0, y = 0;
+  double xscale = 1, yscale = 1;
+  double depth = 0;
+};
+
+struct Screen {
+  std::string name;
+  std::vector<Placement> placements;
+};
+
+class ScreenList {
+ public:
+  // Appends a screen at the end of the screen order; false if the name is taken.
+  bool add(Screen screen);
+
+  std::size_t size() const { return screens_.size(); }
+  const Screen& at(ScreenId id) const { return screens_[static_cast<std::size_t>(id.index)]; }
+  std::optional<ScreenId> find(std::string_view name) const;
+  bool valid(ScreenId id) const { return id.index >= 0 && id.index < static_cast<int>(size()); }
+  const std::vector<Screen>& all() const { return screens_; }
+
+ private:
+  std::vector<Screen> screens_;
+  std::unordered_map<std::string, int> by_name_;
+};
+
+}  // namespace wg

@@ -1,0 +1,29 @@
+#include "screens/menus.hpp"
+
+#include "app/json_file.hpp"
+
+namespace wg {
+
+Menus Menus::load(const std::filesystem::path& path) {
+  const std::string file = path.string();
+  const auto data = read_json_file(path);
+  Menus m;
+  m.intro = string_field(data, "intro", file);
+  for (const auto& c : array_field(data, "categories", file)) {
+    if (!c.is_string()) throw LoadError(file + ": categories must be strings");
+    m.categories.push_back(c.get<std::string>());
+  }
+  const auto& menus = array_field(data, "menus", file);
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    Menu menu;
+    menu.screen = string_field(menus[i], "screen", file + ": menu " + std::to_string(i));
+    const std::string where = file + ": menu '" + menu.screen + "'";
+    for (const auto& e : array_field(menus[i], "entries", where)) {
+      menu.entries.push_back({string_field(e, "entry", where), string_field(e, "target", where)});
+    }
+    m.menus.push_back(std::move(menu));
+  }
+  return m;
+}
+
+}  // namespace wg

@@ -1,0 +1,34 @@
+#include "widgets/widget_kinds.hpp"
+
+#include "widgets/wiggle_button.hpp"
+
+namespace wg {
+
+namespace {
+
+template <typename T, typename... Args>
+void define_button(KindRegistry& kinds, const char* name, Args... args) {
+  kinds.define(name, "", [args...](const std::vector<std::string>& p) {
+    KindRegistry::Made made;
+    if (!p.empty()) {
+      made.error = "takes no parameters";
+      return made;
+    }
+    made.factory = [args...](const Kind& k) { return std::make_unique<T>(k, args...); };
+    return made;
+  });
+}
+
+}  // namespace
+
+void define_widget_kinds(const KindContext& ctx) {
+  define_button<quit_button>(ctx.kinds, "quit_button");
+  define_button<rate_button>(ctx.kinds, "rate_button", ctx.settings.store_url);
+  define_button<quiz_close_button>(ctx.kinds, "quiz_close_button");
+  define_button<learn_close_button>(ctx.kinds, "learn_close_button");
+  define_button<animals_close_button>(ctx.kinds, "animals_close_button");
+  define_button<previous_button>(ctx.kinds, "previous_button");
+  define_button<next_button>(ctx.kinds, "next_button");
+}
+
+}  // namespace wg
