@@ -4,7 +4,9 @@
 
 #include "app/kind_context.hpp"
 #include "app/load_error.hpp"
+#include "ads/ad_kinds.hpp"
 #include "learn/learn_kinds.hpp"
+#include "quiz/quiz_kinds.hpp"
 #include "screens/screen_kinds.hpp"
 #include "widgets/widget_kinds.hpp"
 
@@ -47,15 +49,18 @@ std::unique_ptr<AppData> AppData::load(const std::filesystem::path& assets) {
   d->learn = LearnContent::load(assets / "content", d->menus.categories);
   d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
 
-  KindContext ctx{d->kinds,          d->screen_data.screens, *d->catalogue, d->learn,
+  KindContext ctx{d->assets, d->kinds,          d->screen_data.screens, *d->catalogue, d->learn,
                   d->learn_tables, d->settings};
   define_screen_kinds(ctx);
   define_widget_kinds(ctx);
   define_learn_kinds(ctx);
+  define_quiz_kinds(ctx);
+  define_ad_kinds(ctx);
 
   const auto file = assets / "screens.json";
   d->screen_data = load_screen_data(file, assets, d->kinds);
   d->catalogue->check(d->screens(), file.string());
+  check_quiz_screens(d->screens(), d->kinds, file.string());
   fill_learn_tables(*d);
   check_sounds(*d);
   return d;

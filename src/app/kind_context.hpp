@@ -1,6 +1,8 @@
 // What the kind definitions of each subsystem may capture: data that lives as long as the app.
 #pragma once
 
+#include <filesystem>
+
 #include "app/settings.hpp"
 #include "learn/learn_content.hpp"
 #include "learn/learn_tables.hpp"
@@ -11,6 +13,7 @@
 namespace wg {
 
 struct KindContext {
+  const std::filesystem::path& assets;
   KindRegistry& kinds;
   const ScreenList& screens;  // filled after the kinds are defined; read only by factories
   const Catalogue& catalogue;

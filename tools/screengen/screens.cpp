@@ -116,13 +116,4 @@ void add_learn_screens(Builder& b, const LearnContent& learn) {
   }
 }
 
-void add_quiz_screens(Builder& b) {
-  for (bool hard : {false, true}) {
-    for (int n = 1; n <= Catalogue::quiz_count; ++n) {
-      b.screen(Catalogue::quiz_name(hard, n),
-               {backdrop("quiz"), at("quiz_close_button", layout::edge, layout::edge)});
-    }
-  }
-}
-
 }  // namespace wg::gen
