@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Makes one clip: OUT_DIR/<name>.ogg, 16 kHz mono Ogg Vorbis.
+# Usage: make_clip.sh NAME KIND TEXT   (KIND: letter, word or click)
+# Environment (set by make_voices.sh): OUT_DIR, LEX (flite addenda without comments),
+# VOICE, FLITE_OPTS, and optionally KEEP_WAV=1 to keep the WAV beside the Ogg.
+set -euo pipefail
+
+name=$1 kind=$2 text=$3
+: "${OUT_DIR:?}" "${LEX:?}" "${VOICE:?}" "${FLITE_OPTS?}"
+
+# The clip starts LEAD s before flite's first phone and ends after its last one, both
+# adjusted by phone_edges.tsv (initial stop closures cut, ringing vowels kept).
+LEAD=0.005
+EDGES=$(dirname "${BASH_SOURCE[0]}")/phone_edges.tsv
+TARGET_RMS=-18   # dBFS
+MAX_PEAK=-4      # dBFS before encoding; Vorbis adds up to about 0.5 dB
+QUALITY=1
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# A fixed Ogg serial number per clip keeps the files byte-identical from run to run.
+serial=$(printf '%s' "$name" | cksum | cut -d' ' -f1)
+
+if [[ $kind == click ]]; then
+  # A 35 ms falling chirp, quarter-sine faded, 10 ms of tail: a soft click, not a beep.
+  sox -R -D -n -r 16000 -c 1 -b 16 "$tmp/final.wav" \
+    synth 0.035 sine 1400:700 fade q 0.002 0.035 0.03 norm -9 pad 0 0.01
+else
+  # shellcheck disable=SC2086  # FLITE_OPTS holds several options
+  seg=$(flite -voice "$VOICE" -add_lex "$LEX" $FLITE_OPTS -psdur -t "$text" -o "$tmp/raw.wav")
+  # seg: "pau:0.217 k:0.285 ae:0.400 t:0.446 pau:0.591" (phone:end time in seconds).
+  # Speech starts where the leading pause ends and ends with the last phone before
+  # the trailing pause; phone_edges.tsv moves both by the phones found there.
+  read -r start end < <(awk -v lead=$LEAD -v seg="$seg" -F'\t' '
+    /^#/ || NF < 3 { next }
+    { skip[$1] = $2; tail[$1] = $3 }
+    END {
+      n = split(seg, f, " ")
+      split(f[1], a, ":"); split(f[2], p, ":"); split(f[n - 1], b, ":"); split(f[n], c, ":")
+      if (n < 3 || a[1] != "pau" || c[1] != "pau") { print "bad", "bad"; exit }
+      k = (p[1] in skip && skip[p[1]] != "-") ? skip[p[1]] : skip["*"]
+      t = (b[1] in tail && tail[b[1]] != "-") ? tail[b[1]] : tail["*"]
+      s = a[2] - lead + k * (p[2] - a[2]); if (s < 0) s = 0
+      e = b[2] + t; if (e > c[2]) e = c[2]
+      printf "%.3f %.3f\n", s, e
+    }' "$EDGES")
+  if [[ $start == bad ]]; then
+    echo "make_clip: $name: unexpected flite segments: $seg" >&2
+    exit 1
+  fi
+  sox -R -D "$tmp/raw.wav" "$tmp/trim.wav" trim "$start" ="$end"
+
+  # One gain brings the clip to the target RMS unless that would push the peak
+  # above MAX_PEAK; then the peak decides and the clip stays a little quieter.
+  read -r rms peak < <(sox "$tmp/trim.wav" -n stats 2>&1 |
+    awk '/^RMS lev dB/{r=$4} /^Pk lev dB/{p=$4} END{print r, p}')
+  gain=$(echo "g = $TARGET_RMS - ($rms); h = $MAX_PEAK - ($peak); if (h < g) g = h; g" | bc -l)
+  sox -R -D "$tmp/trim.wav" "$tmp/final.wav" gain "$gain" fade t 0.005 -0 0.030
+fi
+
+oggenc -Q -q "$QUALITY" --serial "$serial" -o "$tmp/out.ogg" "$tmp/final.wav"
+mv "$tmp/out.ogg" "$OUT_DIR/$name.ogg"
+if [[ ${KEEP_WAV:-0} == 1 ]]; then
+  mv "$tmp/final.wav" "$OUT_DIR/$name.wav"
+fi
