@@ -1,0 +1,102 @@
+#include "scenario_support.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/sim.hpp"
+
+namespace wg::test {
+
+AppData& source_assets() {
+  static std::unique_ptr<AppData> data = AppData::load(WG_SOURCE_DIR "/assets");
+  return *data;
+}
+
+std::vector<std::string> SimResult::lines() const {
+  std::vector<std::string> out_lines;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) out_lines.push_back(l);
+  return out_lines;
+}
+
+SimResult run(const std::vector<std::string>& args, const std::string& script) {
+  std::vector<const char*> argv = {"wordgarden-sim"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  SimResult r;
+  std::ostringstream out, err;
+  std::istringstream in(script);
+  try {
+    SimOptions o = parse_sim_args(static_cast<int>(argv.size()), argv.data());
+    r.status = run_sim(source_assets(), o, in, out, err);
+  } catch (const std::exception& e) {
+    err << e.what();
+    r.status = 2;
+  }
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+std::string check_scenario(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) return "cannot read " + path;
+  std::vector<std::string> args, expected, forbidden, stderr_parts;
+  std::string script;
+  bool exact = false;
+  int status = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("# args:", 0) == 0) {
+      std::istringstream words(line.substr(7));
+      for (std::string w; words >> w;) args.push_back(w);
+    } else if (line == "# exact") {
+      exact = true;
+    } else if (line.rfind("# exit:", 0) == 0) {
+      status = std::stoi(line.substr(7));
+    } else if (line.rfind("# stderr:", 0) == 0) {
+      stderr_parts.push_back(line.substr(line.find_first_not_of(' ', 9)));
+    } else if (line.rfind("> ", 0) == 0) {
+      expected.push_back(line.substr(2));
+    } else if (line.rfind("!> ", 0) == 0) {
+      forbidden.push_back(line.substr(3));
+    } else {
+      script += line + "\n";
+    }
+  }
+  SimResult r = run(args, script);
+  std::ostringstream why;
+  if (r.status != status)
+    why << "exit status " << r.status << ", expected " << status << "; stderr: " << r.err << "\n";
+  for (const auto& part : stderr_parts) {
+    if (r.err.find(part) == std::string::npos) why << "stderr lacks '" << part << "': " << r.err << "\n";
+  }
+  const auto lines = r.lines();
+  if (exact) {
+    if (lines != expected) {
+      why << "trace differs; got:\n";
+      for (const auto& l : lines) why << "  " << l << "\n";
+    }
+  } else {
+    std::size_t at = 0;
+    for (const auto& e : expected) {
+      std::size_t found = at;
+      while (found < lines.size() && lines[found] != e) ++found;
+      if (found == lines.size()) {
+        why << "missing, in order: '" << e << "'\n";
+        break;
+      }
+      at = found + 1;
+    }
+    if (!why.str().empty()) {
+      why << "trace was:\n";
+      for (std::size_t i = 0; i < lines.size() && i < 400; ++i) why << "  " << lines[i] << "\n";
+    }
+  }
+  for (const auto& f : forbidden) {
+    for (const auto& l : lines) {
+      if (l == f) why << "must not appear: '" << f << "'\n";
+    }
+  }
+  return why.str();
+}
+
+}  // namespace wg::test
