@@ -5,7 +5,8 @@
 //
 //   node extract.js [--allow-missing]
 //
-// Without --allow-missing every word of assets/content/card_sounds.json must have a picture.
+// Without --allow-missing the words of mapping.json and assets/content/card_sounds.json must
+// be the same.
 
 const fs = require('fs');
 const path = require('path');
@@ -61,7 +62,9 @@ function checkWordList(mapping, allowMissing) {
   const missing = words.filter((w) => !mapped.has(w));
   const extra = [...mapped].filter((w) => !words.includes(w));
   if (extra.length) {
-    fail(`tools/pictures/mapping.json: words not in card_sounds.json: ${extra.join(', ')}`);
+    const msg = `tools/pictures/mapping.json: words not in card_sounds.json: ${extra.join(', ')}`;
+    if (!allowMissing) fail(msg);
+    console.warn(`extract.js: ${msg}`);
   }
   if (missing.length) {
     const msg = `${missing.length} card words have no picture: ${missing.join(', ')}`;
