@@ -1,0 +1,183 @@
+// Bad data stops start-up with one message naming the file and the entry.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "app/app_data.hpp"
+#include "app/load_error.hpp"
+#include "app/sim.hpp"
+#include "runtime/component.hpp"
+
+namespace wg {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string load_error(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+struct ScreenDataCase {
+  const char* what;
+  const char* json;
+  const char* message;
+};
+
+TEST(ScreenData, RefusesBadFilesWithAMessageNamingTheEntry) {
+  const ScreenDataCase cases[] = {
+      {"not JSON", "{", "f.json: not valid JSON"},
+      {"no design", R"({"pictures":{},"kinds":{},"screens":[]})", "f.json: missing field 'design'"},
+      {"unknown kind", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{},
+         "screens":[{"name":"s","components":[["nothing",0,0]]}]})",
+       "f.json: screen 's' component 0: unknown kind 'nothing'"},
+      {"kind without picture entry", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{},
+         "screens":[{"name":"s","components":[["thing",0,0]]}]})",
+       "screen 's' component 0: kind 'thing' has no entry"},
+      {"ill-typed position", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":null},
+         "screens":[{"name":"s","components":[["thing","0",0]]}]})",
+       "screen 's' component 0: field 1 must be a number"},
+      {"duplicate screen", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":null},
+         "screens":[{"name":"s","components":[]},{"name":"s","components":[]}]})",
+       "screen 's': the name stands twice"},
+      {"unknown picture", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":"p"},
+         "screens":[]})", "kinds: 'thing': no picture named 'p'"},
+      {"missing image file", R"({"design":{"width":10,"height":10},
+         "pictures":{"p":{"w":1,"h":1,"layers":[{"type":"image","image":"nope.svg","w":1,"h":1}]}},
+         "kinds":{}, "screens":[]})", "picture 'p' layer 0: image file 'nope.svg' is missing"},
+      {"image outside the assets", R"({"design":{"width":10,"height":10},
+         "pictures":{"p":{"w":1,"h":1,"layers":[{"type":"image","image":"../x.svg","w":1,"h":1}]}},
+         "kinds":{}, "screens":[]})", "must be a path inside the assets"},
+      {"bad colour", R"({"design":{"width":10,"height":10},
+         "pictures":{"p":{"w":1,"h":1,"layers":[{"type":"round_rect","fill":"red","w":1,"h":1}]}},
+         "kinds":{}, "screens":[]})", "'red' is not a colour"},
+  };
+  for (const auto& c : cases) {
+    KindRegistry kinds;
+    kinds.define("thing", "", [](const std::vector<std::string>& p) {
+      KindRegistry::Made m;
+      if (p.empty()) m.factory = [](const Kind& k) { return std::make_unique<Component>(k); };
+      return m;
+    });
+    std::string msg = load_error([&] {
+      nlohmann::json data;
+      try {
+        data = nlohmann::json::parse(c.json);
+      } catch (const nlohmann::json::parse_error&) {
+        throw LoadError("f.json: not valid JSON");
+      }
+      parse_screen_data(data, "f.json", fs::temp_directory_path(), kinds);
+    });
+    EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << ": got " << msg;
+  }
+}
+
+TEST(Settings, StoreAddressMustBeHttpsAndEveryKeyPresent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"store_url":"http://x.org","banner_id":"b","interstitial_id":"i"})",
+       "s.json: setting 'store_url' must be an https address"},
+      {R"({"store_url":"https://x.org/a b","banner_id":"b","interstitial_id":"i"})",
+       "setting 'store_url' must be an https address"},
+      {R"x({"store_url":"javascript:alert(1)","banner_id":"b","interstitial_id":"i"})x",
+       "setting 'store_url' must be an https address"},
+      {R"({"store_url":"https://x.org","interstitial_id":"i"})", "s.json: missing field 'banner_id'"},
+      {R"({"store_url":"https://x.org","banner_id":"b"})", "missing field 'interstitial_id'"},
+      {R"([1])", "s.json: expected an object"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string msg = load_error([&] { Settings::parse(text, "s.json"); });
+    EXPECT_NE(msg.find(message), std::string::npos) << text << ": got " << msg;
+  }
+  Settings ok = Settings::parse(R"({"store_url":"https://x.org/p?id=1","banner_id":"b","interstitial_id":"i"})",
+                                "s.json");
+  EXPECT_EQ(ok.store_url, "https://x.org/p?id=1");
+}
+
+// Copies the source assets and breaks one thing in the copy.
+class BrokenAssets : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("wg-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::copy(WG_SOURCE_DIR "/assets", dir, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void edit(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+    std::ifstream in(dir / file);
+    auto j = nlohmann::json::parse(in);
+    change(j);
+    std::ofstream(dir / file) << j.dump();
+  }
+  std::string error() {
+    return load_error([&] { AppData::load(dir); });
+  }
+
+  fs::path dir;
+};
+
+TEST_F(BrokenAssets, TheSourceAssetsLoad) { EXPECT_EQ(error(), "(no error)"); }
+
+TEST_F(BrokenAssets, MissingSoundNamesTheFile) {
+  fs::remove(dir / "sounds" / "snd_alphabet_q.ogg");
+  EXPECT_NE(error().find("snd_alphabet_q.ogg: missing"), std::string::npos) << error();
+}
+
+TEST_F(BrokenAssets, ScreenOutOfTheCatalogueOrder) {
+  edit("screens.json", [](auto& j) { j["screens"][7]["name"] = "rmthreewords07"; });
+  EXPECT_NE(error().find("screens.json: screen 7 is 'rmthreewords07'"), std::string::npos)
+      << error();
+}
+
+TEST_F(BrokenAssets, MissingScreen) {
+  edit("screens.json", [](auto& j) { j["screens"].erase(j["screens"].size() - 1); });
+  EXPECT_NE(error().find("screens.json: holds 1242 screens, must hold 1243"), std::string::npos)
+      << error();
+}
+
+TEST_F(BrokenAssets, LearnRunWithAWrongCount) {
+  edit("content/learn/hospital.json", [](auto& j) { j["groups"][0]["screens"].erase(10); });
+  EXPECT_NE(error().find("learn run 'hospital': holds 10 screens, must hold 11"), std::string::npos)
+      << error();
+}
+
+TEST_F(BrokenAssets, NumberedNameWithALeadingZero) {
+  edit("content/learn/three.json",
+       [](auto& j) { j["groups"][0]["screens"][6]["screen"] = "rmthreewords07"; });
+  EXPECT_NE(error().find("screen 'rmthreewords07' breaks the naming rules"), std::string::npos)
+      << error();
+}
+
+TEST_F(BrokenAssets, WordWithoutACardSound) {
+  edit("content/learn/fruits.json", [](auto& j) { j["groups"][0]["screens"][1]["word"] = "plum"; });
+  EXPECT_NE(error().find("fruits.json: screen '"), std::string::npos) << error();
+  EXPECT_NE(error().find("word 'plum' has no row"), std::string::npos) << error();
+}
+
+TEST_F(BrokenAssets, UnknownLetterTile) {
+  edit("screens.json", [](auto& j) { j["screens"][10]["components"][2][0] = "letter_tile:A"; });
+  EXPECT_NE(error().find("component 2: bad kind 'letter_tile:A'"), std::string::npos) << error();
+}
+
+TEST_F(BrokenAssets, RunnerExitsTwoWithTheMessage) {
+  fs::remove(dir / "settings.json");
+  const std::string data = dir.string();
+  const char* argv[] = {"wordgarden-sim", "--data", data.c_str()};
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(sim_main(3, argv, in, out, err), 2);
+  EXPECT_NE(err.str().find("settings.json: cannot be read"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+}
+
+}  // namespace
+}  // namespace wg
