@@ -1,0 +1,109 @@
+// Logic costs: loading all data, one frame on the busiest screens, a screen change.
+// Prints the process's peak resident memory at the end.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <iostream>
+#include <ostream>
+
+#include "app/app_data.hpp"
+#include "platform/headless/recording_ads.hpp"
+#include "platform/headless/recording_platform.hpp"
+#include "runtime/runtime.hpp"
+
+namespace {
+
+wg::AppData& data() {
+  static auto d = wg::AppData::load(WG_SOURCE_ASSETS);
+  return *d;
+}
+
+// The recording platform writing into a stream that drops everything.
+struct Headless {
+  std::ostream sink{nullptr};
+  wg::Trace trace{sink};
+  wg::RecordingSound sound{trace};
+  wg::RecordingUrls urls{trace};
+  wg::RecordingLog log{trace};
+  wg::RecordingAds ads{trace};
+  wg::SeededRandom random{1};
+  wg::Runtime rt{data().screens(), data().kinds,
+                 wg::Platform{sound, random, urls, ads, log, false},
+                 data().screen_data.width, data().screen_data.height};
+};
+
+// The screen with the most components of a name prefix.
+wg::ScreenId busiest(const std::string& prefix) {
+  wg::ScreenId best{0};
+  std::size_t most = 0;
+  const auto& all = data().screens().all();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].name.rfind(prefix, 0) == 0 && all[i].placements.size() > most) {
+      most = all[i].placements.size();
+      best = wg::ScreenId{static_cast<int>(i)};
+    }
+  }
+  return best;
+}
+
+void BM_LoadAllData(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load(WG_SOURCE_ASSETS));
+}
+BENCHMARK(BM_LoadAllData)->Unit(benchmark::kMillisecond);
+
+// One frame while the reveal runs, on the learn screen with the most components.
+void BM_FrameBusiestLearnScreen(benchmark::State& state) {
+  Headless h;
+  wg::ScreenId id = busiest("rm_");
+  state.SetLabel(data().screens().at(id).name);
+  h.rt.start(id);
+  long n = 0;
+  for (auto _ : state) {
+    h.rt.run_frame();
+    if (++n % 600 == 0) {
+      state.PauseTiming();
+      h.rt.start(id);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_FrameBusiestLearnScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameBusiestQuizScreen(benchmark::State& state) {
+  Headless h;
+  wg::ScreenId id = busiest("rmquiz");
+  state.SetLabel(data().screens().at(id).name);
+  h.rt.start(id);
+  for (auto _ : state) {
+    h.rt.begin_frame();
+    h.rt.move({800, 500});
+    h.rt.end_frame();
+  }
+}
+BENCHMARK(BM_FrameBusiestQuizScreen)->Unit(benchmark::kMicrosecond);
+
+// Opening a learn screen: removing the old components and creating the new ones.
+void BM_ScreenChange(benchmark::State& state) {
+  Headless h;
+  wg::ScreenId a = busiest("rm_"), b = busiest("rmsixwords");
+  h.rt.start(a);
+  bool flip = false;
+  for (auto _ : state) {
+    h.rt.begin_frame();
+    h.rt.change_screen(flip ? a : b);
+    flip = !flip;
+    h.rt.end_frame();
+  }
+}
+BENCHMARK(BM_ScreenChange)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  std::cout << "peak resident memory: " << u.ru_maxrss / 1024.0 << " MB\n";
+}
