@@ -21,7 +21,7 @@ for pattern in '<use[ />]' 'clip-path' '<clipPath' '<mask[ />]' '<filter[ />]' '
   fi
 done
 for f in "${files[@]}"; do
-  n=$(grep -o '<svg[ >]' "$f" | wc -l)
+  n=$(grep -o '<svg[ >/]' "$f" | wc -l)
   [ "$n" -eq 1 ] || { echo "check.sh: $f has $n <svg> elements" >&2; bad=1; }
 done
 

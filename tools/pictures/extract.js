@@ -73,6 +73,19 @@ function checkWordList(mapping, allowMissing) {
   }
 }
 
+// Puts the picture's source, licence and changes into the file itself, as the Apache and CC
+// licences ask of changed files.
+function withNotice(text, file, built) {
+  const credits = built.sources.map((s) => (s.set === 'own' ?
+    `drawn for Word Garden (${s.icon})` :
+    `${s.set} "${s.icon}", ${SETS[s.set].licence}, ${SETS[s.set].copyright}`));
+  const changes = built.status === 'exact' ? 'normalised for SDL2_image' :
+    `${built.status}${built.notes.length ? ': ' + built.notes.join('; ') : ''}`;
+  const notice = `${file}: ${[...new Set(credits)].join('; ')}. Changes: ${changes}. ` +
+    'See ATTRIBUTION.md.';
+  return text.replace(/^(<svg[^>]*>)/, `$1<!-- ${notice.replace(/-{2,}/g, '-')} -->`);
+}
+
 function removeStale(dir, keep) {
   if (!fs.existsSync(dir)) return;
   for (const f of fs.readdirSync(dir)) {
@@ -101,7 +114,8 @@ function writeAttribution(rows, sources) {
     'every file. All files were rewritten by `tools/pictures/extract.js`: a square viewBox, an',
     'explicit size, `<use>` references inlined and clip paths that cover the whole picture',
     'removed; this changes how the file is written, not what it shows. Pictures marked',
-    '*modified* below were changed further, as described.',
+    '*modified* below were changed further, as described; each file also names its source,',
+    'licence and changes in a comment at its top.',
     '',
   ];
   for (const [set, uses] of used) {
@@ -110,15 +124,19 @@ function writeAttribution(rows, sources) {
     lines.push(`## ${meta.title}`, '');
     lines.push(`- Author: ${info.author.name}, ${info.author.url}`);
     lines.push(`- ${meta.copyright}`);
-    lines.push(`- Licence: ${info.license.title} (${meta.licence}), ${info.license.url}; ` +
+    lines.push(`- Licence: ${meta.licence}, ${info.license.url}; ` +
       `full text in [LICENSES/${meta.licenceFile}](LICENSES/${meta.licenceFile})`);
     lines.push(`- Package: @iconify-json/${set} ${version}`);
     lines.push(`- Changes: ${meta.modifiedTerms}.`);
     lines.push('', '| file | icon | |', '|---|---|---|');
+    const seen = new Set();
     for (const {row, icon} of uses.sort((a, b) => a.row.file.localeCompare(b.row.file))) {
-      const mark = row.status === 'exact' ? '' :
-        `*modified* (${row.status})${row.notes.length ? ': ' + row.notes.join('; ') : ''}`;
-      lines.push(`| ${row.file} | ${icon} | ${mark} |`);
+      if (seen.has(`${row.file} ${icon}`)) continue;
+      seen.add(`${row.file} ${icon}`);
+      const what = {exact: '', derived: '*modified*', composite: 'placed in a composite',
+        drawn: ''}[row.status];
+      const note = row.status !== 'exact' && row.notes.length ? `: ${row.notes.join('; ')}` : '';
+      lines.push(`| ${row.file} | ${icon} | ${what}${note} |`);
     }
     lines.push('');
   }
@@ -167,7 +185,7 @@ function main() {
           }
           byHash.set(hash, name);
         }
-        fs.writeFileSync(path.join(OUT, file), text);
+        fs.writeFileSync(path.join(OUT, file), withNotice(text, file, built));
         keep.add(`${name}.svg`);
         rows.push({file, name, ...built});
       } catch (e) {

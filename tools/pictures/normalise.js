@@ -223,7 +223,7 @@ function scan(text) {
     [/<style[\s>/]/, '<style>'], [/<text[\s>/]/, '<text>'], [/<image[\s>/]/, '<image>'],
   ];
   for (const [re, what] of checks) if (re.test(text)) problems.push(what);
-  if ((text.match(/<svg[\s>]/g) || []).length > 1) problems.push('nested <svg>');
+  if ((text.match(/<svg[\s>/]/g) || []).length > 1) problems.push('nested <svg>');
   return problems;
 }
 
