@@ -140,7 +140,7 @@ TEST_F(BrokenAssets, ScreenOutOfTheCatalogueOrder) {
 
 TEST_F(BrokenAssets, MissingScreen) {
   edit("screens.json", [](auto& j) { j["screens"].erase(j["screens"].size() - 1); });
-  EXPECT_NE(error().find("screens.json: holds 1242 screens, must hold 1243"), std::string::npos)
+  EXPECT_NE(error().find("screens.json: holds 1246 screens, must hold 1247"), std::string::npos)
       << error();
 }
 
