@@ -4,16 +4,13 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/sdl/letterbox.hpp"
 #include "runtime/geometry.hpp"
 
 namespace wg {
-
-// Maps design-space units to window pixels: px = offset + design * scale.
-struct DesignToPixels {
-  double scale = 1;
-  double offset_x = 0;
-  double offset_y = 0;
-};
 
 class Overlay {
  public:
@@ -26,6 +23,9 @@ class Overlay {
   virtual bool pointer(Point at, bool pressed, bool released) = 0;
   // Whether anything it draws changed since the last draw.
   virtual bool changed() const { return true; }
+  // Notification maps that are due, taken once per logic frame after the pointer events and
+  // delivered to the open screen's components in that same frame.
+  virtual std::vector<nlohmann::json> take_notifications() { return {}; }
 };
 
 }  // namespace wg

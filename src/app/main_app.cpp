@@ -1,0 +1,68 @@
+// The app: the runtime in an SDL window with real sound. It takes no command line; the assets
+// folder is $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
+#include <SDL.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/app_data.hpp"
+#include "platform/headless/recording_platform.hpp"
+#include "platform/sdl/front_end.hpp"
+#include "platform/sdl/mixer_sound_player.hpp"
+#include "platform/sdl/sdl_url_opener.hpp"
+#include "platform/sdl/silent_ads.hpp"
+#include "platform/sdl/stderr_log.hpp"
+
+namespace {
+
+int run_app(const char* argv0) {
+  std::unique_ptr<wg::AppData> data;
+  try {
+    data = wg::AppData::load(wg::default_assets_dir(argv0));
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+
+  wg::MixerSoundPlayer sound(data->assets / "sounds");
+  wg::SdlUrlOpener urls;
+  wg::StderrLog log;
+  wg::SilentAdService ads;
+  // Seeded from the clock, as the components ask for.
+  wg::SeededRandom random(std::nullopt);
+#ifdef __ANDROID__
+  const bool android = true;
+#else
+  const bool android = false;
+#endif
+
+  wg::FrontEndOptions options;
+  options.width = data->screen_data.width;
+  options.height = data->screen_data.height;
+  options.assets = data->assets;
+  options.sound = &sound;
+  try {
+    wg::FrontEnd front(options);
+    wg::Runtime rt(data->screens(), data->kinds,
+                   wg::Platform{sound, random, urls, ads, log, android}, data->screen_data.width,
+                   data->screen_data.height, &front);
+    return front.run(rt);
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
+    return 1;
+  }
+  const int status = run_app(argc > 0 ? argv[0] : nullptr);
+  SDL_Quit();
+  return status;
+}

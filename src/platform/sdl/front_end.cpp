@@ -1,0 +1,211 @@
+#include "platform/sdl/front_end.hpp"
+
+#include <stdexcept>
+
+#include "platform/sdl/mixer_sound_player.hpp"
+#include "platform/sdl/overlay.hpp"
+
+namespace wg {
+
+namespace {
+
+WindowPtr open_window(const FrontEndOptions& o) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+#ifdef __ANDROID__
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  WindowSize size{0, 0};
+#else
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
+  WindowPtr w(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.w, size.h, flags));
+  if (!w) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(w.get(), 320, 200);
+  return w;
+}
+
+RendererPtr open_renderer(SDL_Window* window) {
+  const Uint32 choices[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                            SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_SOFTWARE};
+  for (Uint32 flags : choices) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return RendererPtr(r);
+  }
+  throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd(FrontEndOptions options)
+    : options_(std::move(options)),
+      window_(open_window(options_)),
+      renderer_(open_renderer(window_.get())),
+      clock_(SDL_GetPerformanceFrequency()) {
+  painter_.emplace(renderer_.get(), options_.assets);
+  relayout();
+}
+
+FrontEnd::~FrontEnd() {
+  painter_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void FrontEnd::relayout() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  box_ = fit_letterbox(options_.width, options_.height, pw, ph);
+  mapping_ = {ww > 0 ? static_cast<double>(pw) / ww : 1.0,
+              wh > 0 ? static_cast<double>(ph) / wh : 1.0, box_.map};
+  dirty_ = true;
+}
+
+void FrontEnd::set_paused(bool background, bool minimised) {
+  const bool was = background_ || minimised_;
+  background_ = background;
+  minimised_ = minimised;
+  const bool is = background_ || minimised_;
+  if (was == is) return;
+  if (is) {
+    if (options_.sound) options_.sound->pause();
+  } else {
+    if (options_.sound) options_.sound->resume();
+    // Whatever time passed away is not made up for: the logic goes on where it stopped.
+    clock_.reset(now());
+    pointer_.clear();
+    dirty_ = true;
+  }
+}
+
+void FrontEnd::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      running_ = false;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      set_paused(true, minimised_);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      set_paused(false, minimised_);
+      return;
+    case SDL_RENDER_DEVICE_RESET:
+    case SDL_RENDER_TARGETS_RESET:
+      painter_->drop_textures();
+      dirty_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          relayout();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          dirty_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          set_paused(background_, true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          set_paused(background_, false);
+          break;
+        default:
+          break;
+      }
+      return;
+    case SDL_KEYDOWN:
+#ifndef __ANDROID__
+      // F11 switches between the window and full screen. Escape and every other key do
+      // nothing: the children who use the app press them.
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        relayout();
+      }
+#endif
+      return;
+    default:
+      if (!(background_ || minimised_)) pointer_.take(e, mapping_);
+      return;
+  }
+}
+
+void FrontEnd::step(Runtime& rt) {
+  Overlay* overlay = options_.overlay;
+  if (overlay) overlay->step();
+  rt.begin_frame();
+  for (const PointerEvent& p : pointer_.drain()) {
+    const bool pressed = p.type == PointerEvent::Type::press;
+    const bool released = p.type == PointerEvent::Type::release;
+    if (overlay && overlay->pointer(p.at, pressed, released)) continue;
+    if (pressed)
+      rt.press(p.at);
+    else if (released)
+      rt.release(p.at);
+    else
+      rt.move(p.at);
+  }
+  if (overlay) {
+    for (const auto& map : overlay->take_notifications()) rt.notify(map);
+  }
+  rt.end_frame();
+  ++stats_.steps;
+  if (rt.ended()) {
+    running_ = false;
+    return;
+  }
+  if (opened_) {
+    opened_ = false;
+    painter_->prewarm(rt, box_);
+  }
+}
+
+void FrontEnd::draw_if_changed(const Runtime& rt) {
+  const bool scene = snapshot_.update(rt);
+  const bool overlay = options_.overlay && options_.overlay->changed();
+  if (!scene && !overlay && !dirty_) return;
+  painter_->draw(rt, box_);
+  if (options_.overlay) options_.overlay->draw(renderer_.get(), box_.map);
+  SDL_RenderPresent(renderer_.get());
+  dirty_ = false;
+  ++stats_.draws;
+}
+
+int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {
+  running_ = true;
+  rt.start(first);
+  opened_ = false;
+  painter_->prewarm(rt, box_);
+  clock_.reset(now());
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  SDL_Event e;
+  while (running_) {
+    while (running_ && SDL_PollEvent(&e)) handle(e);
+    if (!running_) break;
+    if (background_ || minimised_) {
+      if (SDL_WaitEvent(&e)) handle(e);
+      continue;
+    }
+    const int steps = clock_.advance(now());
+    for (int i = 0; i < steps && running_; ++i) step(rt);
+    if (!running_) break;
+    if (steps > 0 || dirty_) draw_if_changed(rt);
+    const std::uint64_t wait = clock_.ticks_until_next(now());
+    if (wait > 0) {
+      const auto ms = static_cast<int>((wait * 1000 + frequency - 1) / frequency);
+      if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+    }
+  }
+  return 0;
+}
+
+}  // namespace wg

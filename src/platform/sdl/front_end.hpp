@@ -1,0 +1,88 @@
+// The app's window and loop. The logic runs in fixed steps of exactly 1/60 s on the
+// performance counter, apart from drawing; the screen is drawn only when something on it
+// changed, and between steps the loop sleeps in the event queue, so a screen at rest costs
+// almost nothing. Pointer events wait in order for the next step. In the background or
+// minimised, logic and sound pause, and they resume without catching up.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/fixed_step.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/pointer_queue.hpp"
+#include "platform/sdl/scene_snapshot.hpp"
+#include "platform/sdl/screen_painter.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+#include "runtime/runtime.hpp"
+
+namespace wg {
+
+class MixerSoundPlayer;
+class Overlay;
+
+struct FrontEndOptions {
+  std::string title = "Word Garden";
+  double width = 1600;  // the design space
+  double height = 1000;
+  std::filesystem::path assets;
+  bool fullscreen = false;            // on a desktop; on Android the window is always full screen
+  MixerSoundPlayer* sound = nullptr;  // paused and resumed with the app; may be null
+  Overlay* overlay = nullptr;         // drawn above the screen, offered the pointer first
+};
+
+struct FrontEndStats {
+  long steps = 0;
+  long draws = 0;
+};
+
+class FrontEnd : public RuntimeListener {
+ public:
+  // Opens the window and its renderer; throws std::runtime_error when it cannot. SDL's
+  // video must be initialised.
+  explicit FrontEnd(FrontEndOptions options);
+  ~FrontEnd() override;
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // Starts the runtime (built with this front end as its listener) and runs it until the
+  // app ends or the window is closed. Returns the exit status.
+  int run(Runtime& rt, std::optional<ScreenId> first = std::nullopt);
+
+  const FrontEndStats& stats() const { return stats_; }
+  // Steps skipped because the backlog went past the cap (a stall).
+  std::uint64_t dropped_steps() const { return clock_.dropped(); }
+  SDL_Window* window() const { return window_.get(); }
+
+  void on_open(const Screen&) override { opened_ = true; }
+
+ private:
+  void handle(const SDL_Event& e);
+  void step(Runtime& rt);
+  void draw_if_changed(const Runtime& rt);
+  void relayout();
+  void set_paused(bool background, bool minimised);
+  std::uint64_t now() const { return SDL_GetPerformanceCounter(); }
+
+  FrontEndOptions options_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::optional<ScreenPainter> painter_;
+  FixedStep clock_;
+  Letterbox box_;
+  PointerMapping mapping_;
+  PointerQueue pointer_;
+  SceneSnapshot snapshot_;
+  FrontEndStats stats_;
+  bool running_ = false;
+  bool dirty_ = true;  // the drawable must be drawn again whatever the scene
+  bool opened_ = false;
+  bool background_ = false;
+  bool minimised_ = false;
+};
+
+}  // namespace wg

@@ -1,0 +1,67 @@
+// Sound through SDL_mixer: each named clip (sounds/NAME.ogg) plays once on one of a fixed set
+// of voices, chosen by choose_voice(). Clips are loaded on first use and kept in a cache
+// bounded in bytes; a clip that is playing is never evicted. With no audio device the player
+// stays silent; a clip that cannot be loaded stays silent too. Each says so once on stderr.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <set>
+#include <string>
+
+#include "platform/sdl/byte_lru.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/voice_choice.hpp"
+#include "runtime/platform.hpp"
+
+namespace wg {
+
+class MixerSoundPlayer : public SoundPlayer {
+ public:
+  static constexpr int voice_count = 8;
+  // Output buffer in sample frames: about 11 ms at 48 kHz, so a sound starts within a few
+  // milliseconds of the frame that plays it.
+  static constexpr int buffer_frames = 512;
+  static constexpr std::size_t default_cache_bytes = std::size_t{24} << 20;
+
+  explicit MixerSoundPlayer(std::filesystem::path sounds_dir,
+                            std::size_t cache_bytes = default_cache_bytes);
+  // As above, with messages going to `err` instead of standard error.
+  MixerSoundPlayer(std::filesystem::path sounds_dir, std::size_t cache_bytes, std::ostream& err);
+  ~MixerSoundPlayer() override;
+  MixerSoundPlayer(const MixerSoundPlayer&) = delete;
+  MixerSoundPlayer& operator=(const MixerSoundPlayer&) = delete;
+
+  void play(std::string_view name, int priority) override;
+  void stop_all() override;
+  // While the app is in the background or minimised.
+  void pause();
+  void resume();
+
+  bool has_device() const { return open_; }
+  int frequency() const { return frequency_; }
+  std::size_t cached_bytes() const { return cache_.bytes(); }
+  std::size_t cached_clips() const { return cache_.size(); }
+  bool playing() const;
+
+ private:
+  Mix_Chunk* clip(const std::string& name);
+  bool chunk_playing(const ChunkPtr& chunk) const;
+
+  std::filesystem::path dir_;
+  std::ostream& err_;
+  bool audio_subsystem_ = false;
+  bool open_ = false;
+  int frequency_ = 0;
+  ByteLru<std::string, ChunkPtr> cache_;
+  std::array<Voice, voice_count> voices_{};
+  std::array<const Mix_Chunk*, voice_count> on_voice_{};
+  std::set<std::string, std::less<>> failed_;
+  std::uint64_t started_ = 0;
+};
+
+}  // namespace wg

@@ -1,0 +1,16 @@
+#include "platform/sdl/sdl_url_opener.hpp"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <string>
+
+namespace wg {
+
+void SdlUrlOpener::open(std::string_view url) {
+  const std::string address(url);
+  if (SDL_OpenURL(address.c_str()) != 0)
+    std::cerr << "wordgarden: cannot open " << address << ": " << SDL_GetError() << '\n';
+}
+
+}  // namespace wg

@@ -1,0 +1,26 @@
+// A small rasteriser for the filled shapes of the pictures, round rectangles and ellipses,
+// with anti-aliased edges: each pixel's coverage comes from its distance to the outline.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/picture.hpp"
+
+namespace wg {
+
+// Pixels as 0xAARRGGBB words with straight (not premultiplied) alpha, row by row.
+struct Raster {
+  int w = 0;
+  int h = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
+};
+
+// Draws a round_rect or ellipse layer so that its box fills w x h pixels. Corner radius and
+// stroke width scale with the smaller of the two axis scales; the stroke lies inside the
+// outline, so nothing is drawn outside the box.
+Raster rasterise_shape(const Layer& layer, int w, int h);
+
+}  // namespace wg

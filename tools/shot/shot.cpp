@@ -1,0 +1,193 @@
+#include "shot.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/app_data.hpp"
+#include "app/script.hpp"
+#include "platform/headless/recording_ads.hpp"
+#include "platform/headless/recording_platform.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/screen_painter.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+#include "runtime/runtime.hpp"
+
+namespace wg {
+
+namespace {
+
+constexpr const char* usage =
+    "usage: wordgarden-shot [--data DIR] [--start SCREEN] [--seed N] [--frames N] --out FILE.png "
+    "[--width W --height H] [SCRIPT]\n";
+
+template <typename T>
+T whole(const std::string& flag, const std::string& text) {
+  T v{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw std::runtime_error(flag + " needs a whole number, not '" + text + "'");
+  return v;
+}
+
+// The centre of the n-th live component matching the pattern, as the scenario runner finds it.
+Point target(const Runtime& rt, const ScriptEvent& e) {
+  if (!e.at_component) return {e.x, e.y};
+  int n = e.nth;
+  for (const auto& c : rt.components()) {
+    if (!c->alive() || !c->kind().matches(e.pattern) || n-- > 0) continue;
+    if (c->box().empty())
+      throw std::runtime_error("line " + std::to_string(e.line) + ": '" + c->kind().name() +
+                               "' has an empty box");
+    return c->box().centre();
+  }
+  throw std::runtime_error("line " + std::to_string(e.line) + ": no component matches '" +
+                           e.pattern + "#" + std::to_string(e.nth) + "'");
+}
+
+void run_frames(Runtime& rt, RecordingAds& ads, const std::vector<ScriptEvent>& events, long last,
+                std::optional<ScreenId> first) {
+  std::size_t next = 0;
+  for (; next < events.size() && events[next].frame == 0; ++next)
+    ads.set_loaded(events[next].loaded);
+  rt.start(first);
+  for (long f = 1; f <= last && !rt.ended(); ++f) {
+    rt.begin_frame();
+    for (; next < events.size() && events[next].frame == f; ++next) {
+      const ScriptEvent& e = events[next];
+      switch (e.verb) {
+        case ScriptEvent::Verb::press:
+          rt.press(target(rt, e));
+          break;
+        case ScriptEvent::Verb::move:
+          rt.move(target(rt, e));
+          break;
+        case ScriptEvent::Verb::release:
+          rt.release(target(rt, e));
+          break;
+        case ScriptEvent::Verb::tap: {
+          const Point p = target(rt, e);
+          rt.press(p);
+          rt.release(p);
+          break;
+        }
+        case ScriptEvent::Verb::notify:
+          rt.notify(e.map);
+          break;
+        case ScriptEvent::Verb::ad_loaded:
+          ads.set_loaded(e.loaded);
+          break;
+        case ScriptEvent::Verb::dump:
+          break;
+      }
+    }
+    rt.end_frame();
+  }
+}
+
+void save_png(const Runtime& rt, const AppData& data, const ShotOptions& o) {
+  const int w = o.width > 0 ? o.width : static_cast<int>(data.screen_data.width);
+  const int h = o.height > 0 ? o.height : static_cast<int>(data.screen_data.height);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) throw std::runtime_error(std::string("cannot make the picture: ") + SDL_GetError());
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) throw std::runtime_error(std::string("cannot draw: ") + SDL_GetError());
+  {
+    ScreenPainter painter(renderer.get(), data.assets);
+    painter.draw(rt, fit_letterbox(data.screen_data.width, data.screen_data.height, w, h));
+    SDL_RenderFlush(renderer.get());
+  }
+  if (IMG_SavePNG(surface.get(), o.out.string().c_str()) != 0)
+    throw std::runtime_error(o.out.string() + ": cannot write: " + IMG_GetError());
+}
+
+}  // namespace
+
+ShotOptions parse_shot_args(int argc, const char* const* argv) {
+  ShotOptions o;
+  bool have_script = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--data") {
+      o.data = value();
+    } else if (a == "--start") {
+      o.start = value();
+    } else if (a == "--seed") {
+      o.seed = whole<unsigned long>(a, value());
+    } else if (a == "--frames") {
+      o.frames = whole<long>(a, value());
+      if (o.frames < 0) throw std::runtime_error("--frames must not be negative");
+    } else if (a == "--out") {
+      o.out = value();
+    } else if (a == "--width") {
+      o.width = whole<int>(a, value());
+    } else if (a == "--height") {
+      o.height = whole<int>(a, value());
+    } else if (a == "-" || a.empty() || a[0] != '-') {
+      if (have_script) throw std::runtime_error("only one script may be given");
+      have_script = true;
+      o.script = a;
+    } else {
+      throw std::runtime_error("unknown option '" + a + "'");
+    }
+  }
+  if (o.out.empty()) throw std::runtime_error("--out FILE.png is needed");
+  if ((o.width > 0) != (o.height > 0) || o.width < 0 || o.height < 0 || o.width > 16384 ||
+      o.height > 16384)
+    throw std::runtime_error("--width and --height go together, each from 1 to 16384");
+  return o;
+}
+
+int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream& err) {
+  ShotOptions o;
+  try {
+    o = parse_shot_args(argc, argv);
+  } catch (const std::exception& e) {
+    err << "wordgarden-shot: " << e.what() << '\n' << usage;
+    return 2;
+  }
+  if (o.data.empty()) o.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  try {
+    const auto data = AppData::load(o.data);
+    std::vector<ScriptEvent> events;
+    if (o.script == "-") {
+      events = parse_script(in);
+    } else if (!o.script.empty()) {
+      std::ifstream file(o.script);
+      if (!file) throw std::runtime_error("cannot read script '" + o.script + "'");
+      events = parse_script(file);
+    }
+    std::optional<ScreenId> first;
+    if (o.start) {
+      first = data->screens().find(*o.start);
+      if (!first) throw std::runtime_error("--start: no screen is named '" + *o.start + "'");
+    }
+    std::ostream quiet(nullptr);
+    Trace trace(quiet);
+    RecordingSound sound(trace);
+    RecordingUrls urls(trace);
+    RecordingLog log(trace);
+    RecordingAds ads(trace);
+    SeededRandom random(o.seed ? o.seed : std::optional<unsigned long>(1));
+    Runtime rt(data->screens(), data->kinds, Platform{sound, random, urls, ads, log, false},
+               data->screen_data.width, data->screen_data.height);
+    const long last = events.empty() ? o.frames : std::max(o.frames, events.back().frame);
+    run_frames(rt, ads, events, last, first);
+    save_png(rt, *data, o);
+  } catch (const std::exception& e) {
+    err << "wordgarden-shot: " << e.what() << '\n';
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace wg
