@@ -64,7 +64,7 @@ def write_grammar(path, items):
     path.write_text(f"#JSGF V1.0;\ngrammar clips;\npublic <item> =\n  {alternatives};\n")
 
 
-def decode(work, tag, names, grammar, dictionary, jobs):
+def decode(work, tag, names, grammar, dictionary, jobs, warp):
     """Runs pocketsphinx_batch over the prepared WAVs of names, in jobs chunks."""
     chunks = [names[i::jobs] for i in range(jobs) if names[i::jobs]]
 
@@ -76,7 +76,9 @@ def decode(work, tag, names, grammar, dictionary, jobs):
             subprocess.run(["pocketsphinx_batch", "-hmm", HMM, "-jsgf", str(grammar),
                             "-dict", str(dictionary), "-adcin", "yes", "-adchdr", "44",
                             "-cepdir", str(work), "-cepext", ".wav", "-ctl", str(ctl),
-                            "-hyp", str(hyp), "-remove_noise", "no", "-remove_silence", "no"],
+                            "-hyp", str(hyp), "-remove_noise", "no", "-remove_silence", "no",
+                            *(["-warp_type", "inverse_linear", "-warp_params", str(warp)]
+                              if warp != 1 else [])],
                            stdout=log, stderr=log, check=True)
         heard = {}
         for line in hyp.read_text().splitlines():
@@ -97,10 +99,11 @@ def main():
     ap.add_argument("--clips", type=pathlib.Path, required=True)
     ap.add_argument("--lexicon", type=pathlib.Path,
                     default=pathlib.Path(__file__).resolve().parent / "lexicon.txt")
-    ap.add_argument("--voice", default="slt")
+    ap.add_argument("--voice", default="rms")
     ap.add_argument("--all-conditions", action="store_true",
                     help="also score at 30 dB brown and 33 dB white noise, not only 40 dB brown")
     ap.add_argument("--jobs", type=int, default=os.cpu_count())
+    ap.add_argument("--warp", type=float, default=1.0)
     args = ap.parse_args()
 
     words, letters = {}, {}
@@ -165,9 +168,9 @@ def main():
                 list(pool.map(lambda n: prepare(args.clips / f"{n}.ogg", work / f"{n}.wav",
                                                 colour, snr), [*words, *letters]))
             heard_words = decode(work, f"{cond}-w", sorted(words), word_grammar, dictionary,
-                                 args.jobs)
+                                 args.jobs, args.warp)
             heard_letters = decode(work, f"{cond}-l", sorted(letters), letter_grammar,
-                                   dictionary, args.jobs)
+                                   dictionary, args.jobs, args.warp)
             failures, homophones = [], []
             for name, word in sorted(words.items()):
                 got = heard_words.get(name, "")

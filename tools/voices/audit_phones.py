@@ -45,7 +45,7 @@ def main():
     ap.add_argument("--list", type=pathlib.Path, required=True)
     ap.add_argument("--accepted", type=pathlib.Path, default=HERE / "phones_accepted.tsv")
     ap.add_argument("--lexicon", type=pathlib.Path, default=HERE / "lexicon.txt")
-    ap.add_argument("--voice", default="slt")
+    ap.add_argument("--voice", default="rms")
     args = ap.parse_args()
 
     try:
@@ -66,9 +66,13 @@ def main():
         lex = pathlib.Path(tmp) / "lexicon.txt"
         lex.write_text("".join(l for l in args.lexicon.read_text().splitlines(True)
                                if l.strip() and not l.lstrip().startswith("#")))
-        with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-            spoken = list(pool.map(
-                lambda it: cmu_phones.flite_phones(it[2], args.voice, lex), items))
+        try:
+            with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+                spoken = list(pool.map(
+                    lambda it: cmu_phones.flite_phones(it[2], args.voice, lex), items))
+        except ValueError as e:
+            print(f"audit_phones: {e}", file=sys.stderr)
+            return 1
 
     lexicon = cmu_phones.load_lexicon(args.lexicon)
     matched, listed, unlisted, several = 0, [], [], []

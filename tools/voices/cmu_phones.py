@@ -34,13 +34,25 @@ def load_cmudict(path=CMUDICT):
     return words
 
 
+# flite's phones: the CMU set in lower case, its two reduced vowels, and the pause.
+FLITE_PHONES = set("""aa ae ah ao aw ax axr ay b ch d dh eh er ey f g hh ih iy jh k l m n ng
+    ow oy p pau r s sh t th uh uw v w y z zh""".split())
+
+
 def flite_to_cmu(phones):
     return tuple(FLITE_TO_CMU.get(p, p.upper()) for p in phones if p != "pau")
 
 
 def lexicon_phones(text):
-    """Phones of one addenda entry ("t uw1 k ax0 n") in CMU notation without stress."""
-    return flite_to_cmu(re.sub(r"\d", "", p) for p in text.split())
+    """Phones of one addenda entry ("t uw1 k ax0 n") in CMU notation without stress.
+    flite's lexicon knows stress 0 and 1 on vowels only."""
+    phones = text.split()
+    for p in phones:
+        base, stress = re.fullmatch(r"([a-z]+)(\d?)", p).groups() if re.fullmatch(
+            r"[a-z]+\d?", p) else (p, "")
+        if base not in FLITE_PHONES or base == "pau" or stress not in ("", "0", "1"):
+            raise ValueError(f"phone {p!r} is not a flite phone with stress 0 or 1")
+    return flite_to_cmu(re.sub(r"\d", "", p) for p in phones)
 
 
 def load_lexicon(path):
@@ -54,7 +66,10 @@ def load_lexicon(path):
         word, sep, phones = line.partition(":")
         if not sep or not word.strip() or not phones.split():
             raise ValueError(f"{path}: line {n}: expected 'word : phones'")
-        entries[word.strip().lower()] = lexicon_phones(phones)
+        try:
+            entries[word.strip().lower()] = lexicon_phones(phones)
+        except ValueError as e:
+            raise ValueError(f"{path}: line {n}: {e}") from e
     return entries
 
 
@@ -63,6 +78,9 @@ def flite_phones(text, voice, lexicon_file, options=()):
     out = subprocess.run(["flite", "-voice", voice, "-add_lex", str(lexicon_file), *options,
                           "-ps", "-t", text, "-o", "none"],
                          capture_output=True, text=True, check=True).stdout
+    unknown = [p for p in out.split() if p not in FLITE_PHONES]
+    if unknown:
+        raise ValueError(f"flite said more than phones for {text!r}: {out.strip()}")
     return flite_to_cmu(out.split())
 
 

@@ -30,10 +30,15 @@ done
 
 "$here/install-deps.sh"
 
-# slt: US female voice, 10 % slower than its default, its pitch raised a little and
-# made livelier for young listeners (docs/voices.md says why).
-export VOICE=${VOICE:-slt}
-export FLITE_OPTS=${FLITE_OPTS:---setf duration_stretch=1.1 --setf int_f0_target_mean=185 --setf int_f0_target_stddev=30}
+# rms: US male voice, 10 % slower than its default; it says every consonant clearly,
+# final stops included (docs/voices.md says why not slt).
+export VOICE=${VOICE:-rms}
+export FLITE_OPTS=${FLITE_OPTS:---setf duration_stretch=1.1}
+if [[ ! -f $here/phone_edges.$VOICE.tsv ]]; then
+  echo "make_voices: no $here/phone_edges.$VOICE.tsv: measure where voice $VOICE" \
+    "starts and ends its phones first (docs/voices.md)" >&2
+  exit 1
+fi
 export KEEP_WAV=$keep_wav
 
 mkdir -p "$out"
