@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     wg::gen::add_intro(b, menus);
     wg::gen::add_menus(b, menus);
     wg::gen::add_learn_screens(b, learn);
-    wg::gen::add_quiz_screens(b);
+    wg::gen::add_quiz_screens(b, assets / "content", learn);
     std::ofstream file(out, std::ios::binary);
     if (!file) throw std::runtime_error("cannot write " + out.string());
     b.write(file);

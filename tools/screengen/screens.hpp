@@ -1,6 +1,8 @@
 // The screens of each group, placed from the content.
 #pragma once
 
+#include <filesystem>
+
 #include "builder.hpp"
 #include "learn/learn_content.hpp"
 #include "screens/menus.hpp"
@@ -10,6 +12,15 @@ namespace wg::gen {
 void add_intro(Builder& b, const Menus& menus);
 void add_menus(Builder& b, const Menus& menus);
 void add_learn_screens(Builder& b, const LearnContent& learn);
-void add_quiz_screens(Builder& b);
+// The quiz screens of both tracks from DIR/quiz/*.json (content dir), with their looks.
+void add_quiz_screens(Builder& b, const std::filesystem::path& content, const LearnContent& learn);
+
+// The quiz looks (quiz_looks.cpp): pieces, slots (with a faint letter outline where
+// `outlines[track]`), filled letters; the advances show nothing.
+struct QuizSizes {
+  double slot;   // square, origin at the centre
+  double piece;  // square, origin at the centre
+};
+QuizSizes add_quiz_looks(Builder& b, const bool (&outlines)[2]);
 
 }  // namespace wg::gen
