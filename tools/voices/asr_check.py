@@ -9,7 +9,7 @@ both ends and mixed with a very low noise floor: pocketsphinx's cepstral mean
 normalisation needs some signal in the pauses, and digital silence derails it.
 
 Usage: asr_check.py --list SOUNDS.TSV --clips DIR [--all-conditions] [--jobs N]
-SOUNDS.TSV is the output of sound_list.py --word-column.
+SOUNDS.TSV is the output of sound_list.py.
 """
 
 import argparse
@@ -108,7 +108,7 @@ def main():
 
     words, letters = {}, {}
     for line in args.list.read_text().splitlines():
-        name, kind, _text, word = line.split("\t")
+        name, kind, _text, _stretch, word = line.split("\t")
         if kind == "word":
             words[name] = word.lower()
         elif kind == "letter":

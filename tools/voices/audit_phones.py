@@ -10,7 +10,7 @@ right; the audit fails on any difference not listed there, and warns about liste
 entries that no longer apply.
 
 Usage: audit_phones.py --list SOUNDS.TSV [--accepted FILE] [--voice slt]
-SOUNDS.TSV is the output of sound_list.py --word-column.
+SOUNDS.TSV is the output of sound_list.py.
 """
 
 import argparse
@@ -58,7 +58,7 @@ def main():
 
     items = []  # (name, kind, spoken text, word)
     for line in args.list.read_text().splitlines():
-        name, kind, text, word = line.split("\t")
+        name, kind, text, _stretch, word = line.split("\t")
         if kind in ("word", "letter"):
             items.append((name, kind, text, word))
 

@@ -14,5 +14,5 @@ fi
 
 list=$(mktemp)
 trap 'rm -f "$list"' EXIT
-python3 "$here/sound_list.py" "${words[@]}" --word-column >"$list"
+python3 "$here/sound_list.py" "${words[@]}" >"$list"
 python3 "$here/audit_phones.py" --list "$list" --voice "${VOICE:-rms}"

@@ -28,5 +28,5 @@ done
 
 list=$(mktemp)
 trap 'rm -f "$list"' EXIT
-python3 "$here/sound_list.py" "${words[@]}" --word-column >"$list"
+python3 "$here/sound_list.py" "${words[@]}" >"$list"
 python3 "$here/asr_check.py" --list "$list" --clips "$clips" --voice "${VOICE:-rms}" "${extra[@]}"

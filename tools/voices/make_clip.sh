@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes one clip: OUT_DIR/<name>.ogg, 16 kHz mono Ogg Vorbis.
-# Usage: make_clip.sh NAME KIND TEXT   (KIND: letter, word or click)
+# Usage: make_clip.sh NAME KIND TEXT STRETCH
+#   KIND: letter, word or click; STRETCH: flite duration_stretch for this clip, or "-"
 # Environment (set by make_voices.sh): OUT_DIR, LEX (flite addenda without comments),
 # VOICE, FLITE_OPTS, and optionally KEEP_WAV=1 to keep the WAV beside the Ogg.
 set -euo pipefail
 
-name=$1 kind=$2 text=$3
+name=$1 kind=$2 text=$3 stretch=$4
 : "${OUT_DIR:?}" "${LEX:?}" "${VOICE:?}" "${FLITE_OPTS?}"
 
 # The clip starts LEAD s before flite's first phone and ends after its last one, both
@@ -34,8 +35,12 @@ if [[ $kind == click ]]; then
   sox -R -D -n -r 16000 -c 1 -b 16 "$tmp/final.wav" \
     synth 0.035 sine 1400:700 fade q 0.002 0.035 0.03 norm -9 pad 0 0.01
 else
-  # shellcheck disable=SC2086  # FLITE_OPTS holds several options
-  seg=$(flite -voice "$VOICE" -add_lex "$LEX" $FLITE_OPTS -psdur -t "$text" -o "$tmp/raw.wav")
+  opts=$FLITE_OPTS
+  if [[ $stretch != - ]]; then
+    opts="$opts --setf duration_stretch=$stretch" # a later setting wins
+  fi
+  # shellcheck disable=SC2086  # opts holds several options
+  seg=$(flite -voice "$VOICE" -add_lex "$LEX" $opts -psdur -t "$text" -o "$tmp/raw.wav")
   # seg: "pau:0.217 k:0.285 ae:0.400 t:0.446 pau:0.591" (phone:end time in seconds).
   # Speech starts where the leading pause ends and ends with the last phone before
   # the trailing pause; the phone_edges table moves both by the phones found there.

@@ -55,8 +55,8 @@ python3 "$here/sound_list.py" "${words[@]}" >"$list"
 export LEX="$work/lexicon.txt"
 grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$here/lexicon.txt" >"$LEX" || true
 
-# One clip per line; the three fields go to make_clip.sh as its arguments.
-tr '\t' '\n' <"$list" | xargs -d '\n' -n 3 -P "$jobs" "$here/make_clip.sh"
+# One clip per line; name, kind, text and stretch go to make_clip.sh as its arguments.
+cut -f1-4 "$list" | tr '\t' '\n' | xargs -d '\n' -n 4 -P "$jobs" "$here/make_clip.sh"
 
 # Remove clips of sounds that the list no longer names.
 cut -f1 "$list" | sort >"$work/wanted"

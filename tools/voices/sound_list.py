@@ -4,13 +4,14 @@
 Reads the content tables (card_sounds.json and the learn screen tables) and the
 respellings, validates them, and prints one tab-separated line per clip:
 
-    <sound name> <TAB> <kind> <TAB> <text>
+    <sound name> <TAB> <kind> <TAB> <text> <TAB> <stretch> <TAB> <word>
 
-kind is "letter", "word" or "click". With --word-column a fourth field holds the word
-itself (parts separated by spaces), the letter, or "-" for the click. Letters come first, then the click, then the
+kind is "letter", "word" or "click"; stretch is flite's duration_stretch for this clip,
+or "-" for the voice's default; word is the word itself (parts separated by spaces),
+the letter, or "-" for the click. Letters come first, then the click, then the
 word sounds sorted by name, so the output is stable from run to run.
 
-Usage: sound_list.py [--content DIR] [--respell FILE] [--words FILE] [--word-column]
+Usage: sound_list.py [--content DIR] [--respell FILE] [--words FILE]
   --words FILE  take the words from FILE (one word per line, "_" between the parts
                 of a compound) instead of the content tables; used for trials.
 """
@@ -119,27 +120,35 @@ def trial_words(path):
 
 
 def respellings(path, words):
-    """Reads "sound name <TAB> text" lines; returns {sound name: text}."""
+    """Reads "sound name <TAB> text [<TAB> stretch]" lines, text "-" keeping the word;
+    returns {sound name: (text or None, stretch or "-")}."""
     result = {}
     if not path.is_file():
         return result
     for n, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.lstrip().startswith("#"):
             continue
-        parts = line.split("\t")
-        if len(parts) != 2 or not parts[1].strip():
-            fail(path, f"line {n}", "expected: sound name, a tab, the text to speak")
-        sound, text = parts[0].strip(), parts[1].strip()
+        parts = [p.strip() for p in line.split("\t")]
+        if len(parts) not in (2, 3) or not parts[1]:
+            fail(path, f"line {n}", "expected: sound name, text (or -), and optionally a "
+                 "duration stretch, separated by tabs")
+        sound, text = parts[0], parts[1]
+        stretch = parts[2] if len(parts) == 3 else "-"
         if not SOUND_NAME.match(sound):
             fail(path, f"line {n}", f"{sound!r} is not a sound name")
-        if not re.fullmatch(r"[A-Za-z' .,-]+", text):
+        if text != "-" and not re.fullmatch(r"[A-Za-z' .,-]+", text):
             fail(path, f"line {n}", f"text {text!r} may hold only letters, spaces and ' . , -")
+        if stretch != "-" and not (re.fullmatch(r"\d+(\.\d+)?", stretch)
+                                   and 0.5 <= float(stretch) <= 2):
+            fail(path, f"line {n}", f"stretch {stretch!r} is not a number from 0.5 to 2")
+        if text == "-" and stretch == "-":
+            fail(path, f"line {n}", "changes neither the text nor the stretch")
         if sound in result:
             fail(path, f"line {n}", f"{sound} is respelled twice")
         if sound not in words and not sound.startswith(LETTER_PREFIX):
             print(f"{path}: line {n}: warning: {sound} is not a sound of the content",
                   file=sys.stderr)
-        result[sound] = text
+        result[sound] = (None if text == "-" else text, stretch)
     return result
 
 
@@ -150,7 +159,6 @@ def main():
     ap.add_argument("--content", type=pathlib.Path, default=root / "assets" / "content")
     ap.add_argument("--respell", type=pathlib.Path, default=here / "respell.tsv")
     ap.add_argument("--words", type=pathlib.Path)
-    ap.add_argument("--word-column", action="store_true")
     args = ap.parse_args()
 
     try:
@@ -161,8 +169,8 @@ def main():
         return 1
 
     def line(name, kind, text, word):
-        extra = f"\t{word}" if args.word_column else ""
-        sys.stdout.write(f"{name}\t{kind}\t{respelled.get(name, text)}{extra}\n")
+        own_text, stretch = respelled.get(name, (None, "-"))
+        sys.stdout.write(f"{name}\t{kind}\t{own_text or text}\t{stretch}\t{word}\n")
 
     for letter in string.ascii_lowercase:
         # flite reads a bare lower-case letter by its name: "b" -> "bee".
