@@ -103,7 +103,8 @@ def main():
     ap.add_argument("--all-conditions", action="store_true",
                     help="also score at 30 dB brown and 33 dB white noise, not only 40 dB brown")
     ap.add_argument("--jobs", type=int, default=os.cpu_count())
-    ap.add_argument("--warp", type=float, default=1.0)
+    ap.add_argument("--warp", type=float, default=1.0,
+                    help="pocketsphinx frequency warp for speaker normalisation (1: none)")
     args = ap.parse_args()
 
     words, letters = {}, {}
