@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     wg::gen::Builder b(wg::gen::layout::width, wg::gen::layout::height, assets, allow_missing);
     wg::gen::add_backdrops(b);
     wg::gen::add_buttons(b);
+    wg::gen::add_ad_kinds(b);
     wg::gen::add_intro(b, menus);
     wg::gen::add_menus(b, menus);
     wg::gen::add_learn_screens(b, learn);

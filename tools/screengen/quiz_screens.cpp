@@ -172,6 +172,7 @@ std::vector<Comp> quiz_screen(Track track, const QuizScreen& q, const QuizSizes&
                              {"word_card:" + q.word, card_x, card_y, card_scale, card_scale}};
   for (const Placed& p : parts) comps.push_back({p.kind, p.x, p.y});
   comps.push_back({"quiz_close_button", layout::edge, layout::edge});
+  add_ads(comps, AdSpot::lesson);
   return comps;
 }
 

@@ -58,8 +58,10 @@ std::vector<Comp> tile_row(const std::string& screen, const std::string& word, d
 }  // namespace
 
 void add_intro(Builder& b, const Menus& menus) {
-  b.screen(menus.intro, {backdrop("intro"), at("picture:garden", layout::width / 2, 460),
-                         at("intro_timer", 0, 0)});
+  std::vector<Comp> comps = {backdrop("intro"), at("picture:garden", layout::width / 2, 460),
+                             at("intro_timer", 0, 0)};
+  add_ads(comps, AdSpot::launch);
+  b.screen(menus.intro, std::move(comps));
 }
 
 void add_menus(Builder& b, const Menus& menus) {
@@ -86,6 +88,7 @@ void add_menus(Builder& b, const Menus& menus) {
       b.kind(kind, "menu:" + e.entry);
       comps.push_back(at(kind, places[i].first, places[i].second));
     }
+    add_ads(comps, menu_ad_spot(m.screen));
     b.screen(m.screen, std::move(comps));
   }
 }
@@ -112,6 +115,7 @@ void add_learn_screens(Builder& b, const LearnContent& learn) {
       comps.push_back(at("previous_button", layout::edge, layout::height - layout::edge));
     if (i + 1 < rows.size() && rows[i + 1].group == r.group)
       comps.push_back(at("next_button", layout::width - layout::edge, layout::height - layout::edge));
+    add_ads(comps, AdSpot::lesson);
     b.screen(r.screen, std::move(comps));
   }
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "ad_placement.hpp"
 #include "builder.hpp"
 #include "learn/learn_content.hpp"
 #include "screens/menus.hpp"
