@@ -57,7 +57,7 @@ TEST(MenuButton, EveryEntryLeadsToItsTarget) {
       ++entries;
       auto r = run({"--start", menu.screen, "--frames", "20"}, "10 tap @menu_button:" + e.target + "\n");
       ASSERT_EQ(r.status, 0) << r.err;
-      auto lines = r.lines();
+      auto lines = test::without_adverts(r.lines());
       lines.resize(std::min<std::size_t>(lines.size(), 3));  // a learn screen's card speaks later
       EXPECT_EQ(lines, (std::vector<std::string>{"0 open " + menu.screen, "10 sound snd_button 1",
                                                  "14 open " + e.target}))
@@ -69,9 +69,9 @@ TEST(MenuButton, EveryEntryLeadsToItsTarget) {
 
 TEST(Runner, IntroThenMainMenuThenLearnMenu) {
   auto r = run({"--frames", "151"}, "");
-  EXPECT_EQ(r.lines(), (std::vector<std::string>{"0 open rm_intro", "150 open rm_main_menu"}));
+  EXPECT_EQ(test::without_adverts(r.lines()), (std::vector<std::string>{"0 open rm_intro", "150 open rm_main_menu"}));
   r = run({"--frames", "170"}, "160 tap @menu_button:rm_learn_menu\n");
-  EXPECT_EQ(r.lines().back(), "164 open rm_learn_menu");
+  EXPECT_EQ(test::without_adverts(r.lines()).back(), "164 open rm_learn_menu");
 }
 
 TEST(Runner, BadScriptLinesExitTwoWithTheLineNumber) {

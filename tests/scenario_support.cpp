@@ -1,5 +1,6 @@
 #include "scenario_support.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -37,19 +38,32 @@ SimResult run(const std::vector<std::string>& args, const std::string& script) {
   return r;
 }
 
+std::vector<std::string> without_adverts(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) {
+    auto space = l.find(' ');
+    std::string rest = space == std::string::npos ? l : l.substr(space + 1);
+    if (rest.rfind("ad ", 0) != 0 && rest.rfind("log ", 0) != 0) out.push_back(l);
+  }
+  return out;
+}
+
 std::string check_scenario(const std::string& path) {
   std::ifstream file(path);
   if (!file) return "cannot read " + path;
   std::vector<std::string> args, expected, forbidden, stderr_parts;
   std::string script;
   bool exact = false;
+  std::vector<std::string> exact_verbs;  // empty: every line counts
   int status = 0;
   for (std::string line; std::getline(file, line);) {
     if (line.rfind("# args:", 0) == 0) {
       std::istringstream words(line.substr(7));
       for (std::string w; words >> w;) args.push_back(w);
-    } else if (line == "# exact") {
+    } else if (line == "# exact" || line.rfind("# exact ", 0) == 0) {
       exact = true;
+      std::istringstream words(line.substr(7));
+      for (std::string w; words >> w;) exact_verbs.push_back(w);
     } else if (line.rfind("# exit:", 0) == 0) {
       status = std::stoi(line.substr(7));
     } else if (line.rfind("# stderr:", 0) == 0) {
@@ -71,7 +85,16 @@ std::string check_scenario(const std::string& path) {
   }
   const auto lines = r.lines();
   if (exact) {
-    if (lines != expected) {
+    std::vector<std::string> counted;
+    for (const auto& l : lines) {
+      std::istringstream words(l);
+      std::string frame, verb;
+      words >> frame >> verb;
+      if (exact_verbs.empty() ||
+          std::find(exact_verbs.begin(), exact_verbs.end(), verb) != exact_verbs.end())
+        counted.push_back(l);
+    }
+    if (counted != expected) {
       why << "trace differs; got:\n";
       for (const auto& l : lines) why << "  " << l << "\n";
     }

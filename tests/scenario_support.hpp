@@ -1,6 +1,7 @@
 // Runs scenario files: a script for the runner with its expected trace lines beside it.
 //   # args: --start rmthreewords1 --frames 300    command-line arguments of the run
-//   # exact                                       the trace must be exactly the expected lines
+//   # exact [VERB...]                             the trace (only its lines of these verbs,
+//                                                 e.g. "open sound") must be exactly the > lines
 //   # exit: 2                                     expected exit status (default 0)
 //   # stderr: TEXT                                text the error output must contain
 //   100 tap @letter_tile                          script lines, passed to the runner
@@ -27,6 +28,9 @@ struct SimResult {
 
 // Runs the runner in-process on the source assets with these arguments and script text.
 SimResult run(const std::vector<std::string>& args, const std::string& script);
+
+// The trace without the advertising service's lines and the debug log.
+std::vector<std::string> without_adverts(const std::vector<std::string>& lines);
 
 // Checks a scenario file; returns an empty string when it passes, else what went wrong.
 std::string check_scenario(const std::string& path);
