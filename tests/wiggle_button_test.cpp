@@ -252,7 +252,7 @@ TEST(WiggleButton, TheMainMenuRateButtonOpensTheStorePageTwice) {
   const auto r = test::run({"--start", "rm_main_menu", "--frames", "60"},
                            "10 tap @rate_button\n40 tap @rate_button\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines(),
+  EXPECT_EQ(test::without_adverts(r.lines()),
             (std::vector<std::string>{"0 open rm_main_menu", "10 sound snd_button 0",
                                       "29 url " + url, "40 sound snd_button 0", "40 url " + url}));
 }
