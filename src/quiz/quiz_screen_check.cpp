@@ -2,6 +2,7 @@
 // screen holds slots of its own track, every slot kind has a piece of its letter to fill it,
 // pieces never stand without slots (they would move on at the first release), and no piece
 // starts where it would fill its own slot at the first release anywhere.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string_view>
@@ -63,11 +64,13 @@ void check_screen(const Screen& screen, const std::string& where) {
   const auto quiz_track = quiz_track_of(screen.name);
   if (quiz_track && slots.empty()) throw LoadError(where + ": a quiz screen must hold slots");
   if (quiz_track) {
-    for (const auto* parts : {&pieces, &slots}) {
-      for (const QuizPart& p : *parts) {
-        if (p.track != *quiz_track)
-          throw LoadError(where + ": " + component(p) + " belongs to the other track");
-      }
+    std::vector<QuizPart> all = pieces;
+    all.insert(all.end(), slots.begin(), slots.end());
+    std::sort(all.begin(), all.end(),
+              [](const QuizPart& a, const QuizPart& b) { return a.index < b.index; });
+    for (const QuizPart& p : all) {
+      if (p.track != *quiz_track)
+        throw LoadError(where + ": " + component(p) + " belongs to the other track");
     }
   }
   for (Track t : tracks) {
