@@ -1,0 +1,77 @@
+// The app's exit status and first words, run as its own program beside this test binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app_data.hpp"
+
+namespace wg {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+std::filesystem::path app() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "wordgarden";
+}
+
+// Runs the app with these environment settings in front of it; stderr is kept.
+Outcome run_app(const std::string& env, const std::string& wrapper = "") {
+  const auto err_file =
+      std::filesystem::temp_directory_path() / ("wg-app-exit-" + std::to_string(getpid()) + ".err");
+  const std::string command = "env " + env + " " + wrapper + " '" + app().string() + "' 2> '" +
+                              err_file.string() + "' > /dev/null";
+  const int raw = std::system(command.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(err_file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  o.err = text.str();
+  std::filesystem::remove(err_file);
+  return o;
+}
+
+class AppExit : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(app())) GTEST_SKIP() << app() << " is not built";
+  }
+};
+
+TEST_F(AppExit, WithNoDisplayItSaysSoAndExitsWithOne) {
+  const Outcome o = run_app("SDL_VIDEODRIVER=no-such-display SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err.rfind("wordgarden: no display", 0), 0u) << o.err;
+}
+
+TEST_F(AppExit, BadAssetsAreNamedAndExitWithOne) {
+  const Outcome o =
+      run_app("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=/nonexistent-assets");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err.rfind("wordgarden: ", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find("/nonexistent-assets"), std::string::npos) << o.err;
+}
+
+// SDL turns an interrupt into a quit event, as when the window is closed.
+TEST_F(AppExit, ClosingTheWindowEndsWithZero) {
+  try {
+    AppData::load(WG_SOURCE_ASSETS);
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "the source assets do not load yet: " << e.what();
+  }
+  const Outcome o = run_app("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" +
+                                std::string(WG_SOURCE_ASSETS),
+                            "timeout --preserve-status -s INT 2");
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
+}  // namespace
+}  // namespace wg

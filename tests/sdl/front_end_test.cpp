@@ -1,0 +1,181 @@
+// The window loop on SDL's dummy video driver: pointer events delivered in order at the next
+// step, the end of the app, drawing only on change, pause without catch-up, and the overlay.
+#include "platform/sdl/front_end.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/overlay.hpp"
+#include "scene_fixture.hpp"
+
+namespace wg {
+namespace {
+
+// Notes pointer events with the frame they came in, and ends the app at frame `end_at`;
+// with `drift`, moves one unit a frame so that every frame has something new to draw.
+class Probe : public Component {
+ public:
+  Probe(const Kind& k, std::vector<std::string>& log, long end_at, bool drift)
+      : Component(k), log_(log), end_at_(end_at), drift_(drift) {}
+  void on_press(Runtime& rt) override { note(rt, "press"); }
+  void on_release(Runtime& rt) override { note(rt, "release"); }
+  void on_notify(Runtime& rt, const nlohmann::json& map) override {
+    note(rt, "notify " + map.dump());
+  }
+  void on_frame(Runtime& rt) override {
+    if (drift_) x += 1;
+    if (rt.frame() >= end_at_) rt.end_app();
+  }
+
+ private:
+  void note(Runtime& rt, const std::string& what) {
+    log_.push_back(std::to_string(rt.frame()) + " " + what);
+  }
+  std::vector<std::string>& log_;
+  long end_at_;
+  bool drift_;
+};
+
+class FrontEndTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+
+  // Runs a screen holding one probe, big enough to cover the window, that ends the app at
+  // frame `end_at`; `before` runs once the window is open. Returns the exit status.
+  int run(long end_at, bool drift = false, Overlay* overlay = nullptr,
+          const std::function<void()>& before = {}) {
+    scene.kinds().define("probe", "", [&, end_at, drift](const std::vector<std::string>&) {
+      return KindRegistry::Made{[&, end_at, drift](const Kind& k) {
+                                  return std::make_unique<Probe>(k, log, end_at, drift);
+                                },
+                                {}};
+    });
+    Kind* probe = scene.kinds().get("probe");
+    probe->set_picture(test::square(100000, 100000, 0x3fb56bff));
+    scene.screens().add({"probe", {{probe, 800, 500, 1, 1, 0}}});
+    FrontEndOptions o;
+    o.assets = WG_SOURCE_ASSETS;
+    o.overlay = overlay;
+    front.emplace(o);
+    if (before) before();
+    Runtime rt(scene.screens(), scene.kinds(), scene.platform(), 1600, 1000, &*front);
+    return front->run(rt);
+  }
+
+  static void push_button(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  static void push_window(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    SDL_PushEvent(&e);
+  }
+
+  test::SceneFixture scene;
+  std::vector<std::string> log;
+  std::optional<FrontEnd> front;
+};
+
+TEST_F(FrontEndTest, PointerEventsWaitForTheNextStepAndArriveInOrder) {
+  EXPECT_EQ(run(4, false, nullptr,
+                [] {
+                  push_button(SDL_MOUSEBUTTONDOWN, 100, 100);
+                  push_button(SDL_MOUSEBUTTONUP, 100, 100);
+                  push_button(SDL_MOUSEBUTTONDOWN, 200, 100);
+                }),
+            0);
+  EXPECT_EQ(log, (std::vector<std::string>{"1 press", "1 release", "1 press"}));
+  EXPECT_EQ(front->stats().steps, 4);
+}
+
+TEST_F(FrontEndTest, ClosingTheWindowEndsWithStatusZero) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(run(1000000), 0);
+  EXPECT_LE(front->stats().steps, 1);
+}
+
+TEST_F(FrontEndTest, AScreenAtRestIsNotDrawnAgain) {
+  EXPECT_EQ(run(30), 0);
+  EXPECT_LE(front->stats().draws, 3) << "the first frame and perhaps an expose or two";
+}
+
+TEST_F(FrontEndTest, AScreenThatMovesIsDrawnEveryStep) {
+  EXPECT_EQ(run(30, true), 0);
+  EXPECT_GE(front->stats().draws, 25);
+  EXPECT_LE(front->stats().draws, front->stats().steps + 1);
+}
+
+// Minimised for a third of a second: the pointer is ignored meanwhile and, restored, the
+// logic goes on where it stopped instead of running the missed frames.
+TEST_F(FrontEndTest, MinimisedTheLogicPausesAndResumesWithoutCatchingUp) {
+  SDL_TimerID timer = 0;
+  EXPECT_EQ(run(5, false, nullptr,
+                [&] {
+                  push_window(SDL_WINDOWEVENT_MINIMIZED);
+                  push_button(SDL_MOUSEBUTTONDOWN, 100, 100);
+                  timer = SDL_AddTimer(
+                      300,
+                      [](Uint32, void*) -> Uint32 {
+                        push_window(SDL_WINDOWEVENT_RESTORED);
+                        return 0;
+                      },
+                      nullptr);
+                }),
+            0);
+  SDL_RemoveTimer(timer);
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_EQ(front->stats().steps, 5);
+  EXPECT_EQ(front->dropped_steps(), 0u);
+}
+
+// Takes presses on the left half of the design space and hands out one notification.
+class FakeOverlay : public Overlay {
+ public:
+  void step() override { ++steps; }
+  void draw(SDL_Renderer*, const DesignToPixels&) override { ++draws; }
+  bool pointer(Point at, bool pressed, bool) override {
+    if (pressed) presses.push_back(at);
+    return pressed && at.x < 800;
+  }
+  std::vector<nlohmann::json> take_notifications() override {
+    if (steps != 2) return {};
+    return {nlohmann::json{{"type", "banner_loaded"}}};
+  }
+  int steps = 0, draws = 0;
+  std::vector<Point> presses;
+};
+
+TEST_F(FrontEndTest, TheOverlayStepsTakesThePointerFirstAndNotifiesInItsFrame) {
+  FakeOverlay overlay;
+  EXPECT_EQ(run(3, false, &overlay,
+                [&] {
+                  int w = 0;
+                  SDL_GetWindowSize(front->window(), &w, nullptr);
+                  push_button(SDL_MOUSEBUTTONDOWN, w / 10, 10);      // the overlay takes it
+                  push_button(SDL_MOUSEBUTTONDOWN, w * 9 / 10, 10);  // it goes on to the screen
+                }),
+            0);
+  EXPECT_EQ(overlay.steps, 3);
+  EXPECT_EQ(overlay.presses.size(), 2u);
+  EXPECT_GE(overlay.draws, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"1 press", R"(2 notify {"type":"banner_loaded"})"}));
+}
+
+}  // namespace
+}  // namespace wg

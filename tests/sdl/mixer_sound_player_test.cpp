@@ -1,0 +1,151 @@
+// The SDL_mixer player on SDL's dummy audio driver: voices under the priority rule, the clip
+// cache's bound, and silence, said once, for a missing device or a bad clip.
+#include "platform/sdl/mixer_sound_player.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "temp_assets.hpp"
+
+namespace wg {
+namespace {
+
+// A mono 16-bit WAV of a tone. SDL_mixer reads a clip by its content, so a WAV named .ogg
+// stands in for a recording here.
+std::string wav(double seconds, int rate = 22050) {
+  const auto frames = static_cast<std::uint32_t>(seconds * rate);
+  std::string out;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.push_back(static_cast<char>(v));
+    out.push_back(static_cast<char>(v >> 8));
+  };
+  out += "RIFF";
+  u32(36 + frames * 2);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(frames * 2);
+  for (std::uint32_t i = 0; i < frames; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+  return out;
+}
+
+class MixerTest : public testing::Test {
+ protected:
+  MixerTest() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    assets.write("sounds/long.ogg", wav(3));
+    assets.write("sounds/other.ogg", wav(3));
+    assets.write("sounds/urgent.ogg", wav(3));
+    assets.write("sounds/short.ogg", wav(0.2));
+    assets.write("sounds/garbage.ogg", std::string(4000, 'x'));
+  }
+  std::filesystem::path sounds() const { return assets.dir() / "sounds"; }
+
+  test::TempAssets assets;
+  std::ostringstream err;
+};
+
+TEST_F(MixerTest, OpensEightVoicesWithASmallBuffer) {
+  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  ASSERT_TRUE(player.has_device()) << err.str();
+  EXPECT_TRUE(player.frequency() == 48000 || player.frequency() == 44100) << player.frequency();
+  EXPECT_EQ(Mix_AllocateChannels(-1), 8);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(MixerTest, TheNinthSoundIsDroppedUnlessItOutranksAPriorityZeroOne) {
+  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  ASSERT_TRUE(player.has_device()) << err.str();
+  for (int i = 0; i < 8; ++i) player.play("long", 0);
+  EXPECT_EQ(Mix_Playing(-1), 8);
+  Mix_Chunk* const first = Mix_GetChunk(0);
+  player.play("other", 0);  // no voice free: dropped
+  for (int ch = 0; ch < 8; ++ch) EXPECT_EQ(Mix_GetChunk(ch), first) << ch;
+  player.play("urgent", 1);  // takes the oldest priority-0 voice, the first
+  EXPECT_NE(Mix_GetChunk(0), first);
+  for (int ch = 1; ch < 8; ++ch) EXPECT_EQ(Mix_GetChunk(ch), first) << ch;
+  EXPECT_EQ(Mix_Playing(-1), 8);
+  player.stop_all();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_FALSE(player.playing());
+}
+
+TEST_F(MixerTest, PauseHoldsTheVoicesAndResumeLetsThemGoOn) {
+  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  ASSERT_TRUE(player.has_device());
+  player.play("long", 0);
+  player.pause();
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  player.resume();
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_TRUE(player.playing());
+}
+
+TEST_F(MixerTest, ClipsLoadOnceAndTheCacheKeepsToItsBoundButNeverDropsAPlayingClip) {
+  // Room for about one and a half of the long clips at the device's rate.
+  MixerSoundPlayer probe(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  ASSERT_TRUE(probe.has_device());
+  probe.play("long", 0);
+  const std::size_t one = probe.cached_bytes();
+  probe.play("long", 0);
+  EXPECT_EQ(probe.cached_clips(), 1u) << "loaded once";
+  EXPECT_EQ(probe.cached_bytes(), one);
+  probe.stop_all();
+
+  MixerSoundPlayer player(sounds(), one + one / 2, err);
+  player.play("long", 0);
+  player.play("other", 0);  // over the bound, but "long" is playing: both stay
+  EXPECT_EQ(player.cached_clips(), 2u);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  player.stop_all();
+  player.play("urgent", 0);  // nothing playing now: the older ones go
+  EXPECT_EQ(player.cached_clips(), 1u);
+  EXPECT_LE(player.cached_bytes(), one + one / 2);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(MixerTest, AMissingOrBrokenClipIsSilentAndSaidOnceEach) {
+  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  ASSERT_TRUE(player.has_device());
+  for (int i = 0; i < 3; ++i) {
+    player.play("snd_nowhere", 0);
+    player.play("garbage", 1);
+  }
+  player.play("short", 0);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the app goes on; good clips still play";
+  const std::string text = err.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  EXPECT_NE(text.find("'snd_nowhere'"), std::string::npos) << text;
+  EXPECT_NE(text.find("'garbage'"), std::string::npos) << text;
+}
+
+TEST_F(MixerTest, WithNoAudioDeviceTheAppRunsOnSilentlyAndSaysSoOnce) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(player.has_device());
+  for (int i = 0; i < 5; ++i) player.play("long", 1);
+  player.stop_all();
+  player.pause();
+  player.resume();
+  EXPECT_FALSE(player.playing());
+  const std::string text = err.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("silently"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace wg

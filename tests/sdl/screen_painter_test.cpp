@@ -1,0 +1,269 @@
+// Drawing a fixture screen on a software renderer: letterbox bars, depth order, scales about
+// the origin, flips, images, letters on one baseline, the prewarm and the texture bound.
+#include "platform/sdl/screen_painter.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sdl_handles.hpp"
+#include "scene_fixture.hpp"
+#include "temp_assets.hpp"
+
+namespace wg {
+namespace {
+
+constexpr std::uint32_t backdrop_fill = 0x336699ffu;
+
+// Left half red, right half blue, in a square view box.
+constexpr const char* halves_svg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+    R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000"/>)"
+    R"(<rect x="5" y="0" width="5" height="10" fill="#0000ff"/></svg>)";
+
+class PainterTest : public testing::Test {
+ protected:
+  // A surface of w x h pixels with a software renderer and a painter over it.
+  void make(int w, int h, PainterOptions options = {}) {
+    painter.reset();
+    renderer.reset();
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(surface);
+    renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    painter = std::make_unique<ScreenPainter>(renderer.get(), assets.dir(), options);
+    box = fit_letterbox(1600, 1000, w, h);
+  }
+
+  void draw(const Runtime& rt) {
+    painter->draw(rt, box);
+    SDL_RenderFlush(renderer.get());
+  }
+
+  // The pixel at (x, y) as 0xRRGGBB.
+  std::uint32_t pixel(int x, int y) const {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffffu;
+  }
+
+  // The pixel at a point of the design space.
+  std::uint32_t design_pixel(double x, double y) const {
+    const Point p = box.map.to_pixels({x, y});
+    return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  // The lowest and the highest inked rows in columns x0..x1, or -1.
+  int lowest_ink(int x0, int x1) const {
+    for (int y = surface->h - 1; y >= 0; --y) {
+      for (int x = x0; x < x1; ++x) {
+        if ((pixel(x, y) & 0xff) < 0x80) return y;
+      }
+    }
+    return -1;
+  }
+  int highest_ink(int x0, int x1) const {
+    for (int y = 0; y < surface->h; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if ((pixel(x, y) & 0xff) < 0x80) return y;
+      }
+    }
+    return -1;
+  }
+
+  const Kind* backdrop() {
+    return scene.kind(
+        "backdrop", Picture{1600, 1000, 0, 0, {test::rect_layer(0, 0, 1600, 1000, backdrop_fill)}});
+  }
+
+  test::TempAssets assets;
+  test::SceneFixture scene;
+  SurfacePtr surface;
+  RendererPtr renderer;
+  std::unique_ptr<ScreenPainter> painter;
+  Letterbox box;
+};
+
+TEST_F(PainterTest, BarsBesideTheDesignSpaceAreACalmShadeOfTheBackdrop) {
+  make(320, 100);  // a 16:5 drawable: bars left and right of a 160x100 design area
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}});
+  draw(rt);
+  const std::uint32_t bar = pixel(10, 50);
+  EXPECT_EQ(bar, bar_colour(rt) >> 8);
+  EXPECT_EQ(pixel(310, 50), bar);
+  EXPECT_EQ(pixel(160, 50), backdrop_fill >> 8);
+  EXPECT_EQ(pixel(80, 0), backdrop_fill >> 8);  // the area's first column
+  EXPECT_EQ(pixel(79, 0), bar);                 // and the bar's last
+  EXPECT_NE(bar, backdrop_fill >> 8);
+  // Close to the backdrop: each channel within a tenth.
+  for (int shift : {0, 8, 16}) {
+    const int b = static_cast<int>((bar >> shift) & 0xff);
+    const int d = static_cast<int>(((backdrop_fill >> 8) >> shift) & 0xff);
+    EXPECT_NEAR(b, d, 26);
+  }
+}
+
+TEST_F(PainterTest, LargerDepthIsDrawnFirstAndTiesGoInComponentOrder) {
+  make(160, 100);
+  const Kind* red = scene.kind("red", test::square(400, 400, 0xff0000ff));
+  const Kind* blue = scene.kind("blue", test::square(400, 400, 0x0000ffff));
+  const Kind* green = scene.kind("green", test::square(200, 200, 0x00ff00ff));
+  Runtime& rt = scene.open({{green, 800, 500, 1, 1, -1},  // first in order, but in front
+                            {backdrop(), 0, 0, 1, 1, 1000},
+                            {red, 700, 500, 1, 1, 0},
+                            {blue, 900, 500, 1, 1, 0}});  // ties with red: drawn after it
+  draw(rt);
+  EXPECT_EQ(design_pixel(800, 500), 0x00ff00u);
+  EXPECT_EQ(design_pixel(800, 380), 0x0000ffu);  // where red and blue overlap, above green
+  EXPECT_EQ(design_pixel(550, 500), 0xff0000u);
+  EXPECT_EQ(design_pixel(1050, 500), 0x0000ffu);
+  EXPECT_EQ(design_pixel(100, 100), backdrop_fill >> 8);
+}
+
+TEST_F(PainterTest, ScalesStretchAboutTheOriginAndNegativeScalesFlip) {
+  make(320, 200);
+  assets.write("pictures/halves.svg", halves_svg);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = img.h = 400;
+  const Kind* k = scene.kind("halves", Picture{400, 400, 200, 200, {img}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000},
+                            {k, 400, 500, 1, 1, 0},
+                            {k, 1200, 500, -1, 1, 0},
+                            {k, 800, 200, 0.5, 0.25, 0}});
+  draw(rt);
+  EXPECT_EQ(design_pixel(300, 500), 0xff0000u);
+  EXPECT_EQ(design_pixel(500, 500), 0x0000ffu);
+  EXPECT_EQ(design_pixel(1100, 500), 0x0000ffu) << "flipped: blue on the left";
+  EXPECT_EQ(design_pixel(1300, 500), 0xff0000u);
+  // Half as wide and a quarter as tall about (800, 200): 200 x 100 design units.
+  EXPECT_EQ(design_pixel(750, 200), 0xff0000u);
+  EXPECT_EQ(design_pixel(850, 200), 0x0000ffu);
+  EXPECT_EQ(design_pixel(800, 260), backdrop_fill >> 8);
+  EXPECT_EQ(design_pixel(690, 200), backdrop_fill >> 8);
+}
+
+TEST_F(PainterTest, ImagesKeepTheirAspectCentredInTheirLayer) {
+  make(160, 100);
+  assets.write("pictures/halves.svg", halves_svg);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = 800;
+  img.h = 400;
+  const Kind* k = scene.kind("wide", Picture{800, 400, 400, 200, {img}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, 1, 1, 0}});
+  draw(rt);
+  // A square image in an 800x400 layer: 400x400 in the middle, backdrop at the sides.
+  EXPECT_EQ(design_pixel(650, 500), 0xff0000u);
+  EXPECT_EQ(design_pixel(950, 500), 0x0000ffu);
+  EXPECT_EQ(design_pixel(500, 500), backdrop_fill >> 8);
+  EXPECT_EQ(design_pixel(1100, 500), backdrop_fill >> 8);
+}
+
+TEST_F(PainterTest, LettersShareOneBaselineAndDescendersGoBelowIt) {
+  make(1600, 1000);
+  auto tile = [&](const std::string& letter) {
+    Layer bg = test::rect_layer(0, 0, 400, 400, 0xffffffff);
+    Layer g;
+    g.type = Layer::Type::glyph;
+    g.text = letter;
+    g.w = g.h = 400;
+    g.fill = 0x000000ff;
+    return scene.kind("tile_" + letter, Picture{400, 400, 0, 0, {bg, g}});
+  };
+  Runtime& rt = scene.open({{tile("a"), 0, 0, 1, 1, 0},
+                            {tile("x"), 400, 0, 1, 1, 0},
+                            {tile("p"), 800, 0, 1, 1, 0},
+                            {tile("d"), 1200, 0, 1, 1, 0}});
+  draw(rt);
+  const int a = lowest_ink(0, 400), x = lowest_ink(400, 800);
+  const int p = lowest_ink(800, 1200), d = lowest_ink(1200, 1600);
+  ASSERT_GT(a, 0);
+  // Round letters overshoot the baseline a little, by design of the font.
+  EXPECT_NEAR(a, x, 6);
+  EXPECT_NEAR(a, d, 6);
+  EXPECT_GT(p, a + 40) << "the descender of p goes below the baseline";
+  // The span from a descender's foot to an ascender's top is centred in the tile.
+  const int top = highest_ink(1200, 1600);
+  EXPECT_NEAR((top + p) / 2.0, 200, 6);
+  // About 75 % of the tile: the full span of the letters is most of it, not all.
+  EXPECT_GT(p - top, 200);
+  EXPECT_LT(p - top, 380);
+}
+
+TEST_F(PainterTest, PrewarmRasterisesTheScreenSoItsFirstDrawRasterisesNothing) {
+  make(800, 500);
+  Layer round = test::rect_layer(0, 0, 200, 200, 0xffd6a5ff);
+  round.radius = 24;
+  round.stroke = 0x1d2b53ff;
+  round.stroke_width = 4;
+  const Kind* k = scene.kind("round", Picture{200, 200, 100, 100, {round}});
+  // One at scale 0, as a tile starts: prewarmed at its natural size.
+  Runtime& rt =
+      scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 400, 400, 1, 1, 0}, {k, 900, 400, 0, 0, 0}});
+  painter->prewarm(rt, box);
+  const std::size_t made = painter->rasterised();
+  EXPECT_EQ(made, 1u) << "both share one raster; the plain backdrop needs none";
+  draw(rt);
+  EXPECT_EQ(painter->rasterised(), made);
+  rt.components()[2]->xscale = rt.components()[2]->yscale = 1;
+  draw(rt);
+  EXPECT_EQ(painter->rasterised(), made);
+}
+
+TEST_F(PainterTest, TexturesStayWithinTheirByteBoundOverManySizes) {
+  PainterOptions o;
+  o.texture_bytes = 256 * 1024;
+  make(1600, 1000, o);
+  Layer e;
+  e.type = Layer::Type::ellipse;
+  e.w = e.h = 200;
+  e.fill = 0xffe08aff;
+  const Kind* k = scene.kind("ball", Picture{200, 200, 100, 100, {e}});
+  Runtime& rt = scene.open({{k, 800, 500, 0, 0, 0}});
+  Component& ball = *rt.components()[0];
+  std::size_t peak = 0;
+  for (double s = 0.05; s <= 2.0; s += 0.01) {
+    ball.xscale = ball.yscale = s;
+    draw(rt);
+    peak = std::max(peak, painter->texture_bytes());
+  }
+  EXPECT_LE(peak, o.texture_bytes + 400 * 400 * 4) << "at most one raster over the bound";
+  EXPECT_GT(painter->rasterised(), painter->texture_count());
+  painter->drop_textures();
+  EXPECT_EQ(painter->texture_bytes(), 0u);
+}
+
+TEST_F(PainterTest, ABrokenPictureIsLeftOutAndTheRestIsDrawn) {
+  make(160, 100);
+  assets.write("pictures/broken.svg", "this is not an svg");
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/broken.svg";
+  img.w = img.h = 400;
+  const Kind* k = scene.kind(
+      "broken", Picture{400, 400, 200, 200, {test::rect_layer(0, 0, 400, 400, 0x00ff00ff), img}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, 1, 1, 0}});
+  testing::internal::CaptureStderr();
+  draw(rt);
+  draw(rt);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(design_pixel(800, 500), 0x00ff00u);
+  EXPECT_NE(err.find("broken.svg"), std::string::npos) << err;
+  EXPECT_EQ(err.find("broken.svg"), err.rfind("broken.svg")) << "said once: " << err;
+}
+
+TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  try {
+    ScreenPainter painter(renderer.get(), "/nonexistent-assets");
+    FAIL() << "no font, yet the painter opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("fonts/Andika-Regular.ttf"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace wg
