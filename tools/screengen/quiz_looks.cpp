@@ -54,13 +54,17 @@ std::string piece_colour(char letter) {
 }  // namespace
 
 QuizSizes add_quiz_looks(Builder& b, const bool (&outlines)[2]) {
-  b.picture("slot:blank",
-            square(slot_size, ordered_json::array({tile(slot_size, slot_face, 24, slot_ring, 6)})));
+  // Only the slot looks that some track shows.
+  if (!outlines[0] || !outlines[1])
+    b.picture(
+        "slot:blank",
+        square(slot_size, ordered_json::array({tile(slot_size, slot_face, 24, slot_ring, 6)})));
   for (char c = 'a'; c <= 'z'; ++c) {
     const std::string l(1, c);
-    b.picture("slot:outline:" + l,
-              square(slot_size, ordered_json::array({tile(slot_size, slot_face, 24, slot_ring, 6),
-                                                     glyph(c, slot_size, outline_ink)})));
+    if (outlines[0] || outlines[1])
+      b.picture("slot:outline:" + l,
+                square(slot_size, ordered_json::array({tile(slot_size, slot_face, 24, slot_ring, 6),
+                                                       glyph(c, slot_size, outline_ink)})));
     b.picture(
         "piece:" + l,
         square(piece_size, ordered_json::array({tile(piece_size, piece_colour(c), 22, "#ffffff", 5),
