@@ -2,6 +2,7 @@
 // folder is $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -12,8 +13,9 @@
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
-#include "platform/sdl/silent_ads.hpp"
+#include "platform/sdl/standin_ads_view.hpp"
 #include "platform/sdl/stderr_log.hpp"
+#include "platform/standin/standin_ads.hpp"
 
 namespace {
 
@@ -26,10 +28,21 @@ int run_app(const char* argv0) {
     return 1;
   }
 
+  // The advertising service is the stand-in that behaves like a real one in its test mode.
+  wg::StandinAds::Failures failures;
+  try {
+    if (const char* fail = std::getenv(wg::StandinAds::fail_variable))
+      failures = wg::StandinAds::Failures::parse(fail);
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+  wg::StandinAds ads(wg::StandinAds::Timing{}, failures);
+  wg::StandinAdsView ad_view(ads, data->screen_data.width, data->screen_data.height);
+
   wg::MixerSoundPlayer sound(data->assets / "sounds");
   wg::SdlUrlOpener urls;
   wg::StderrLog log;
-  wg::SilentAdService ads;
   // Seeded from the clock, as the components ask for.
   wg::SeededRandom random(std::nullopt);
 #ifdef __ANDROID__
@@ -43,6 +56,7 @@ int run_app(const char* argv0) {
   options.height = data->screen_data.height;
   options.assets = data->assets;
   options.sound = &sound;
+  options.overlay = &ad_view;
   try {
     wg::FrontEnd front(options);
     wg::Runtime rt(data->screens(), data->kinds,
