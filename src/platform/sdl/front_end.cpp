@@ -15,6 +15,8 @@ WindowPtr open_window(const FrontEndOptions& o) {
   SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
 #ifdef __ANDROID__
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // The back button, like Escape on a desktop, does nothing: children press it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
   WindowSize size{0, 0};
 #else
@@ -98,6 +100,7 @@ void FrontEnd::handle(const SDL_Event& e) {
       return;
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
+    case SDL_APP_LOWMEMORY:  // the rasters are made again as they are needed
       painter_->drop_textures();
       dirty_ = true;
       return;
