@@ -13,6 +13,8 @@ WindowPtr open_window(const FrontEndOptions& o) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+  // A click that brings the window to the front counts as a click too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 #ifdef __ANDROID__
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // The back button, like Escape on a desktop, does nothing: children press it.
@@ -107,6 +109,7 @@ void FrontEnd::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           relayout();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
