@@ -41,23 +41,29 @@ TEST(ScreenData, RefusesBadFilesWithAMessageNamingTheEntry) {
       {"kind without picture entry", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{},
          "screens":[{"name":"s","components":[["thing",0,0]]}]})",
        "screen 's' component 0: kind 'thing' has no entry"},
-      {"ill-typed position", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":null},
+      {"ill-typed position",
+       R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":null},
          "screens":[{"name":"s","components":[["thing","0",0]]}]})",
        "screen 's' component 0: field 1 must be a number"},
-      {"duplicate screen", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":null},
+      {"duplicate screen",
+       R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":null},
          "screens":[{"name":"s","components":[]},{"name":"s","components":[]}]})",
        "screen 's': the name stands twice"},
       {"unknown picture", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{"thing":"p"},
-         "screens":[]})", "kinds: 'thing': no picture named 'p'"},
+         "screens":[]})",
+       "kinds: 'thing': no picture named 'p'"},
       {"missing image file", R"({"design":{"width":10,"height":10},
          "pictures":{"p":{"w":1,"h":1,"layers":[{"type":"image","image":"nope.svg","w":1,"h":1}]}},
-         "kinds":{}, "screens":[]})", "picture 'p' layer 0: image file 'nope.svg' is missing"},
+         "kinds":{}, "screens":[]})",
+       "picture 'p' layer 0: image file 'nope.svg' is missing"},
       {"image outside the assets", R"({"design":{"width":10,"height":10},
          "pictures":{"p":{"w":1,"h":1,"layers":[{"type":"image","image":"../x.svg","w":1,"h":1}]}},
-         "kinds":{}, "screens":[]})", "must be a path inside the assets"},
+         "kinds":{}, "screens":[]})",
+       "must be a path inside the assets"},
       {"bad colour", R"({"design":{"width":10,"height":10},
          "pictures":{"p":{"w":1,"h":1,"layers":[{"type":"round_rect","fill":"red","w":1,"h":1}]}},
-         "kinds":{}, "screens":[]})", "'red' is not a colour"},
+         "kinds":{}, "screens":[]})",
+       "'red' is not a colour"},
   };
   for (const auto& c : cases) {
     KindRegistry kinds;
@@ -87,7 +93,8 @@ TEST(Settings, StoreAddressMustBeHttpsAndEveryKeyPresent) {
        "setting 'store_url' must be an https address"},
       {R"x({"store_url":"javascript:alert(1)","banner_id":"b","interstitial_id":"i"})x",
        "setting 'store_url' must be an https address"},
-      {R"({"store_url":"https://x.org","interstitial_id":"i"})", "s.json: missing field 'banner_id'"},
+      {R"({"store_url":"https://x.org","interstitial_id":"i"})",
+       "s.json: missing field 'banner_id'"},
       {R"({"store_url":"https://x.org","banner_id":"b"})", "missing field 'interstitial_id'"},
       {R"([1])", "s.json: expected an object"},
   };
@@ -95,8 +102,8 @@ TEST(Settings, StoreAddressMustBeHttpsAndEveryKeyPresent) {
     std::string msg = load_error([&] { Settings::parse(text, "s.json"); });
     EXPECT_NE(msg.find(message), std::string::npos) << text << ": got " << msg;
   }
-  Settings ok = Settings::parse(R"({"store_url":"https://x.org/p?id=1","banner_id":"b","interstitial_id":"i"})",
-                                "s.json");
+  Settings ok = Settings::parse(
+      R"({"store_url":"https://x.org/p?id=1","banner_id":"b","interstitial_id":"i"})", "s.json");
   EXPECT_EQ(ok.store_url, "https://x.org/p?id=1");
 }
 
@@ -125,7 +132,9 @@ class BrokenAssets : public testing::Test {
   fs::path dir;
 };
 
-TEST_F(BrokenAssets, TheSourceAssetsLoad) { EXPECT_EQ(error(), "(no error)"); }
+TEST_F(BrokenAssets, TheSourceAssetsLoad) {
+  EXPECT_EQ(error(), "(no error)");
+}
 
 TEST_F(BrokenAssets, MissingSoundNamesTheFile) {
   fs::remove(dir / "sounds" / "snd_alphabet_q.ogg");
@@ -166,6 +175,19 @@ TEST_F(BrokenAssets, WordWithoutACardSound) {
 TEST_F(BrokenAssets, UnknownLetterTile) {
   edit("screens.json", [](auto& j) { j["screens"][10]["components"][2][0] = "letter_tile:A"; });
   EXPECT_NE(error().find("component 2: bad kind 'letter_tile:A'"), std::string::npos) << error();
+}
+
+TEST_F(BrokenAssets, TruncatedPictureIsRefusedAtStartUp) {
+  const auto file = dir / "pictures" / "words" / "cat.svg";
+  std::string svg;
+  {
+    std::ifstream in(file);
+    svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::ofstream(file, std::ios::trunc) << svg.substr(0, svg.size() / 2);
+  EXPECT_NE(error().find("image file 'pictures/words/cat.svg' is not a whole SVG or PNG file"),
+            std::string::npos)
+      << error();
 }
 
 TEST_F(BrokenAssets, RunnerExitsTwoWithTheMessage) {

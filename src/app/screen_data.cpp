@@ -1,5 +1,6 @@
 #include "app/screen_data.hpp"
 
+#include <fstream>
 #include <map>
 
 #include "app/json_file.hpp"
@@ -24,6 +25,26 @@ double optional_number(const nlohmann::json& obj, const char* key, double fallba
   return obj.contains(key) ? number_field(obj, key, where) : fallback;
 }
 
+// A cheap look at an image file, so that a truncated or foreign file stops start-up instead of
+// showing a hole later: a PNG starts with its signature; an SVG holds an <svg element and ends
+// with its closing tag.
+bool image_file_whole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const auto size = static_cast<std::streamoff>(in.tellg());
+  if (!in || size < 16) return false;
+  std::string head(static_cast<std::size_t>(std::min<std::streamoff>(size, 512)), '\0');
+  in.seekg(0);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  static const std::string png = "\x89PNG\r\n\x1a\n";
+  if (head.compare(0, png.size(), png) == 0) return size > 64;
+  std::string tail(static_cast<std::size_t>(std::min<std::streamoff>(size, 64)), '\0');
+  in.seekg(size - static_cast<std::streamoff>(tail.size()));
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  const auto last = tail.find_last_not_of(" \t\r\n");
+  return head.find("<svg") != std::string::npos && last != std::string::npos && last >= 5 &&
+         tail.compare(last - 5, 6, "</svg>") == 0;
+}
+
 Layer parse_layer(const nlohmann::json& j, const std::string& where,
                   const std::filesystem::path& assets) {
   Layer l;
@@ -39,6 +60,8 @@ Layer parse_layer(const nlohmann::json& j, const std::string& where,
       throw LoadError(where + ": image '" + l.image + "' must be a path inside the assets");
     if (!std::filesystem::is_regular_file(assets / l.image))
       throw LoadError(where + ": image file '" + l.image + "' is missing");
+    if (!image_file_whole(assets / l.image))
+      throw LoadError(where + ": image file '" + l.image + "' is not a whole SVG or PNG file");
   } else if (type == "round_rect" || type == "ellipse") {
     l.type = type == "ellipse" ? Layer::Type::ellipse : Layer::Type::round_rect;
     l.fill = colour(field(j, "fill", where), where);
@@ -115,7 +138,8 @@ ScreenData parse_screen_data(const nlohmann::json& data, const std::string& file
       if (!e.is_array() || e.size() < 3 || e.size() > 6 || !e[0].is_string())
         throw LoadError(where + ": must be [kind, x, y, xscale?, yscale?, depth?]");
       for (std::size_t k = 1; k < e.size(); ++k) {
-        if (!e[k].is_number()) throw LoadError(where + ": field " + std::to_string(k) + " must be a number");
+        if (!e[k].is_number())
+          throw LoadError(where + ": field " + std::to_string(k) + " must be a number");
       }
       std::string error;
       Kind* kind = kinds.get(e[0].get<std::string>(), &error);
@@ -136,8 +160,8 @@ ScreenData parse_screen_data(const nlohmann::json& data, const std::string& file
   return out;
 }
 
-ScreenData load_screen_data(const std::filesystem::path& file,
-                            const std::filesystem::path& assets, KindRegistry& kinds) {
+ScreenData load_screen_data(const std::filesystem::path& file, const std::filesystem::path& assets,
+                            KindRegistry& kinds) {
   return parse_screen_data(read_json_file(file), file.string(), assets, kinds);
 }
 
