@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth x11-apps clang libclang-rt-14-dev)
+  packages+=(xvfb xauth x11-apps clang libclang-rt-14-dev strace)
 fi
 
 missing=()
