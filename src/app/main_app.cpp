@@ -37,7 +37,11 @@ int run_app(const char* argv0) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;
   }
-  wg::StandinAds ads(wg::StandinAds::Timing{}, failures);
+  // No full-screen advert in the first three minutes, and three minutes at least between two.
+  wg::StandinAds::Timing ad_timing;
+  ad_timing.quiet_at_start = 3 * 60 * 60;
+  ad_timing.quiet_between = 3 * 60 * 60;
+  wg::StandinAds ads(ad_timing, failures);
   wg::StandinAdsView ad_view(ads, data->screen_data.width, data->screen_data.height);
 
   wg::MixerSoundPlayer sound(data->assets / "sounds");

@@ -30,6 +30,11 @@ struct StandinAdTiming {
   long load = 30;    // interstitial load -> interstitial_loaded (or interstitial_load_failed)
   long show = 1;     // interstitial show -> interstitial_shown (or interstitial_show_failed)
   long dismiss = 1;  // the close button -> interstitial_dismissed
+  // A frequency cap, as a real service's account sets one: no interstitial is ready to show
+  // before this many frames have passed since start-up, nor within `quiet_between` frames
+  // after one was shown. A loaded one waits; it is not spent.
+  long quiet_at_start = 0;
+  long quiet_between = 0;
 };
 
 // What the service is told to fail, as a real service fails when it has no advert to give.
@@ -122,6 +127,7 @@ class StandinAds : public AdService {
   bool banner_visible_ = false;
   bool banner_at_bottom_ = true;
   Slot slot_ = Slot::empty;
+  long next_show_ = 0;  // the first frame in which the cap lets an interstitial show
   bool showing_ = false;
   std::uint64_t version_ = 0;
 };
