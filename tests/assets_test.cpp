@@ -60,9 +60,9 @@ struct Tappable {
 
 std::vector<Tappable> tappables(const Screen& screen, double s) {
   static const std::set<std::string> families = {
-      "menu_button", "word_card", "letter_tile", "quit_button", "rate_button",
-      "quiz_close_button", "learn_close_button", "animals_close_button", "previous_button",
-      "next_button", "quiz_piece"};
+      "menu_button",     "word_card",         "letter_tile",        "quit_button",
+      "rate_button",     "quiz_close_button", "learn_close_button", "animals_close_button",
+      "previous_button", "next_button",       "quiz_piece"};
   std::vector<Tappable> out;
   for (const auto& p : screen.placements) {
     if (!families.count(p.kind->family())) continue;

@@ -1,8 +1,9 @@
 // The catalogue: every screen by name, the screen order, and the 23 menu entries.
+#include "screens/catalogue.hpp"
+
 #include <gtest/gtest.h>
 
 #include "scenario_support.hpp"
-#include "screens/catalogue.hpp"
 
 namespace wg {
 namespace {
@@ -55,7 +56,8 @@ TEST(MenuButton, EveryEntryLeadsToItsTarget) {
   for (const auto& menu : source_assets().menus.menus) {
     for (const auto& e : menu.entries) {
       ++entries;
-      auto r = run({"--start", menu.screen, "--frames", "20"}, "10 tap @menu_button:" + e.target + "\n");
+      auto r =
+          run({"--start", menu.screen, "--frames", "20"}, "10 tap @menu_button:" + e.target + "\n");
       ASSERT_EQ(r.status, 0) << r.err;
       auto lines = test::without_adverts(r.lines());
       lines.resize(std::min<std::size_t>(lines.size(), 3));  // a learn screen's card speaks later
@@ -69,7 +71,8 @@ TEST(MenuButton, EveryEntryLeadsToItsTarget) {
 
 TEST(Runner, IntroThenMainMenuThenLearnMenu) {
   auto r = run({"--frames", "151"}, "");
-  EXPECT_EQ(test::without_adverts(r.lines()), (std::vector<std::string>{"0 open rm_intro", "150 open rm_main_menu"}));
+  EXPECT_EQ(test::without_adverts(r.lines()),
+            (std::vector<std::string>{"0 open rm_intro", "150 open rm_main_menu"}));
   r = run({"--frames", "170"}, "160 tap @menu_button:rm_learn_menu\n");
   EXPECT_EQ(test::without_adverts(r.lines()).back(), "164 open rm_learn_menu");
 }

@@ -1,11 +1,12 @@
 // The runtime contract on a fixture screen of recording components.
+#include "runtime/runtime.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
-#include "runtime/runtime.hpp"
 
 namespace wg {
 namespace {
@@ -45,16 +46,17 @@ class ExtProbe : public Probe {
 
 class RuntimeTest : public testing::Test {
  protected:
-  RuntimeTest()
-      : trace(out), sound(trace), urls(trace), log_sink(trace), ads(trace), random(1) {
+  RuntimeTest() : trace(out), sound(trace), urls(trace), log_sink(trace), ads(trace), random(1) {
     auto probe = [this](const std::vector<std::string>&) {
-      return KindRegistry::Made{[this](const Kind& k) { return std::make_unique<Probe>(k, calls); }, {}};
+      return KindRegistry::Made{[this](const Kind& k) { return std::make_unique<Probe>(k, calls); },
+                                {}};
     };
     kinds.define("a", "", probe);
     kinds.define("b", "", probe);
     kinds.define("base", "", probe);
     kinds.define("ext", "base", [this](const std::vector<std::string>&) {
-      return KindRegistry::Made{[this](const Kind& k) { return std::make_unique<ExtProbe>(k, calls); }, {}};
+      return KindRegistry::Made{
+          [this](const Kind& k) { return std::make_unique<ExtProbe>(k, calls); }, {}};
     });
     Picture square{100, 100, 50, 50, {}};
     for (const char* n : {"a", "b", "base", "ext"}) kinds.get(n)->set_picture(square);
@@ -70,8 +72,8 @@ class RuntimeTest : public testing::Test {
     }
     screens.add({"one", one});
     screens.add({"two", {}});
-    rt = std::make_unique<Runtime>(screens, kinds, Platform{sound, random, urls, ads, log_sink, false},
-                                   1600, 1000);
+    rt = std::make_unique<Runtime>(screens, kinds,
+                                   Platform{sound, random, urls, ads, log_sink, false}, 1600, 1000);
     rt->start();
   }
 
@@ -92,8 +94,8 @@ class RuntimeTest : public testing::Test {
 
 TEST_F(RuntimeTest, OpeningCreatesInDataOrderAndExtendedKindsRunBaseFirst) {
   make_screens();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "b:create", "ext:create",
-                                             "ext:ext-create", "base:create"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:create", "b:create", "ext:create", "ext:ext-create",
+                                             "base:create"}));
 }
 
 TEST_F(RuntimeTest, FrameOrderIsTimersThenPointerThenFrameHandlers) {
@@ -104,10 +106,9 @@ TEST_F(RuntimeTest, FrameOrderIsTimersThenPointerThenFrameHandlers) {
   rt->press({60, 100});
   rt->release({60, 100});
   rt->end_frame();
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "b:timer", "a:press", "a:release", "a:anywhere", "b:anywhere",
-                       "ext:anywhere", "base:anywhere", "a:frame", "b:frame", "ext:frame",
-                       "base:frame"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"b:timer", "a:press", "a:release", "a:anywhere",
+                                             "b:anywhere", "ext:anywhere", "base:anywhere",
+                                             "a:frame", "b:frame", "ext:frame", "base:frame"}));
 }
 
 TEST_F(RuntimeTest, TimerSetToFourInFrameZeroFiresInFrameFour) {

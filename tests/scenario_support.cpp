@@ -81,7 +81,8 @@ std::string check_scenario(const std::string& path) {
   if (r.status != status)
     why << "exit status " << r.status << ", expected " << status << "; stderr: " << r.err << "\n";
   for (const auto& part : stderr_parts) {
-    if (r.err.find(part) == std::string::npos) why << "stderr lacks '" << part << "': " << r.err << "\n";
+    if (r.err.find(part) == std::string::npos)
+      why << "stderr lacks '" << part << "': " << r.err << "\n";
   }
   const auto lines = r.lines();
   if (exact) {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "ads/ad_kinds.hpp"
 #include "app/kind_context.hpp"
 #include "app/load_error.hpp"
-#include "ads/ad_kinds.hpp"
 #include "learn/learn_kinds.hpp"
 #include "quiz/quiz_kinds.hpp"
 #include "screens/screen_kinds.hpp"
@@ -20,8 +20,9 @@ void fill_learn_tables(AppData& d) {
   for (const auto& c : d.learn.categories()) d.learn_tables.speaker_sounds[c.name];
   for (const auto& row : d.learn.screens()) {
     auto id = screens.find(row.screen);
-    if (!id) throw LoadError("learn table '" + row.category + "': screen '" + row.screen +
-                             "' is not in the screen data");
+    if (!id)
+      throw LoadError("learn table '" + row.category + "': screen '" + row.screen +
+                      "' is not in the screen data");
     d.learn_tables.target_scale[static_cast<std::size_t>(id->index)] = row.target_scale;
     d.learn_tables.speaker_sounds[row.category][id->index] = row.sound;
   }
@@ -49,7 +50,7 @@ std::unique_ptr<AppData> AppData::load(const std::filesystem::path& assets) {
   d->learn = LearnContent::load(assets / "content", d->menus.categories);
   d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
 
-  KindContext ctx{d->assets, d->kinds,          d->screen_data.screens, *d->catalogue, d->learn,
+  KindContext ctx{d->assets,       d->kinds,   d->screen_data.screens, *d->catalogue, d->learn,
                   d->learn_tables, d->settings};
   define_screen_kinds(ctx);
   define_widget_kinds(ctx);

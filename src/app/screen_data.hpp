@@ -18,8 +18,8 @@ struct ScreenData {
 };
 
 // Image files named by pictures are looked for below `assets`.
-ScreenData load_screen_data(const std::filesystem::path& file,
-                            const std::filesystem::path& assets, KindRegistry& kinds);
+ScreenData load_screen_data(const std::filesystem::path& file, const std::filesystem::path& assets,
+                            KindRegistry& kinds);
 ScreenData parse_screen_data(const nlohmann::json& data, const std::string& file,
                              const std::filesystem::path& assets, KindRegistry& kinds);
 

@@ -57,7 +57,8 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
     words >> frame_text >> verb;
     ScriptEvent e;
     e.line = line;
-    auto [end, ec] = std::from_chars(frame_text.data(), frame_text.data() + frame_text.size(), e.frame);
+    auto [end, ec] =
+        std::from_chars(frame_text.data(), frame_text.data() + frame_text.size(), e.frame);
     if (ec != std::errc() || end != frame_text.data() + frame_text.size() || e.frame < 0)
       fail(line, "'" + frame_text + "' is not a frame number");
     if (e.frame < last) fail(line, "frames must not decrease");

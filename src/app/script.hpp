@@ -18,7 +18,7 @@ struct ScriptEvent {
   double x = 0, y = 0;
   std::string pattern;
   int nth = 0;
-  nlohmann::json map;  // notify
+  nlohmann::json map;   // notify
   bool loaded = false;  // ad-loaded
 };
 

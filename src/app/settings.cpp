@@ -14,7 +14,8 @@ Settings Settings::parse(const std::string& text, const std::string& file) {
   s.banner_id = string_field(data, "banner_id", file);
   s.interstitial_id = string_field(data, "interstitial_id", file);
   const std::string scheme = "https://";
-  bool ok = s.store_url.size() > scheme.size() && s.store_url.compare(0, scheme.size(), scheme) == 0;
+  bool ok =
+      s.store_url.size() > scheme.size() && s.store_url.compare(0, scheme.size(), scheme) == 0;
   for (char c : s.store_url) {
     if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\\' || c == 0x7f) ok = false;
   }

@@ -67,8 +67,8 @@ Point resolve(const Runtime& rt, const ScriptEvent& e) {
                           "' has an empty box");
     return b.centre();
   }
-  throw ScriptFailure("line " + std::to_string(e.line) + ": no component matches '" +
-                      e.pattern + "#" + std::to_string(e.nth) + "'");
+  throw ScriptFailure("line " + std::to_string(e.line) + ": no component matches '" + e.pattern +
+                      "#" + std::to_string(e.nth) + "'");
 }
 
 }  // namespace
@@ -104,8 +104,8 @@ SimOptions parse_sim_args(int argc, const char* const* argv) {
   return o;
 }
 
-int run_sim(AppData& data, const SimOptions& options, std::istream& script,
-            std::ostream& out, std::ostream& err) {
+int run_sim(AppData& data, const SimOptions& options, std::istream& script, std::ostream& out,
+            std::ostream& err) {
   std::vector<ScriptEvent> events;
   try {
     events = parse_script(script);
@@ -134,7 +134,8 @@ int run_sim(AppData& data, const SimOptions& options, std::istream& script,
              data.screen_data.width, data.screen_data.height, &listener);
 
   std::size_t next = 0;
-  for (; next < events.size() && events[next].frame == 0; ++next) ads.set_loaded(events[next].loaded);
+  for (; next < events.size() && events[next].frame == 0; ++next)
+    ads.set_loaded(events[next].loaded);
   long last = options.frames;
   if (!events.empty()) last = std::max(last, events.back().frame);
 
@@ -145,18 +146,30 @@ int run_sim(AppData& data, const SimOptions& options, std::istream& script,
       for (; next < events.size() && events[next].frame == f; ++next) {
         const ScriptEvent& e = events[next];
         switch (e.verb) {
-          case ScriptEvent::Verb::press: rt.press(resolve(rt, e)); break;
-          case ScriptEvent::Verb::move: rt.move(resolve(rt, e)); break;
-          case ScriptEvent::Verb::release: rt.release(resolve(rt, e)); break;
+          case ScriptEvent::Verb::press:
+            rt.press(resolve(rt, e));
+            break;
+          case ScriptEvent::Verb::move:
+            rt.move(resolve(rt, e));
+            break;
+          case ScriptEvent::Verb::release:
+            rt.release(resolve(rt, e));
+            break;
           case ScriptEvent::Verb::tap: {
             Point p = resolve(rt, e);
             rt.press(p);
             rt.release(p);
             break;
           }
-          case ScriptEvent::Verb::notify: rt.notify(e.map); break;
-          case ScriptEvent::Verb::ad_loaded: ads.set_loaded(e.loaded); break;
-          case ScriptEvent::Verb::dump: listener.request_dump(rt); break;
+          case ScriptEvent::Verb::notify:
+            rt.notify(e.map);
+            break;
+          case ScriptEvent::Verb::ad_loaded:
+            ads.set_loaded(e.loaded);
+            break;
+          case ScriptEvent::Verb::dump:
+            listener.request_dump(rt);
+            break;
         }
       }
       rt.end_frame();

@@ -24,8 +24,8 @@ struct SimOptions {
 SimOptions parse_sim_args(int argc, const char* const* argv);
 
 // Runs one scenario on loaded data. Returns the exit status (0, or 2 with a message on err).
-int run_sim(AppData& data, const SimOptions& options, std::istream& script,
-            std::ostream& out, std::ostream& err);
+int run_sim(AppData& data, const SimOptions& options, std::istream& script, std::ostream& out,
+            std::ostream& err);
 
 // The whole program: arguments, loading, the run.
 int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,

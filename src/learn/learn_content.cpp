@@ -39,7 +39,8 @@ LearnContent LearnContent::load(const std::filesystem::path& dir,
     if (!word_ok(word)) throw LoadError(where + ": not a word of letters and '_'");
     if (!sound.is_string()) throw LoadError(where + ": the sound must be a string");
     const auto name = sound.get<std::string>();
-    if (name.rfind("snd_", 0) != 0) throw LoadError(where + ": sound '" + name + "' must start with snd_");
+    if (name.rfind("snd_", 0) != 0)
+      throw LoadError(where + ": sound '" + name + "' must start with snd_");
     if (!seen_sounds.insert(name).second)
       throw LoadError(where + ": sound '" + name + "' already belongs to another word");
     c.card_sounds_[word] = name;

@@ -53,7 +53,8 @@ void define_learn_kinds(const KindContext& ctx) {
                [&kinds, &tables, &learn](const std::vector<std::string>& p) {
                  KindRegistry::Made made;
                  bool known = false;
-                 for (const auto& c : learn.categories()) known = known || (p.size() == 1 && c.name == p[0]);
+                 for (const auto& c : learn.categories())
+                   known = known || (p.size() == 1 && c.name == p[0]);
                  if (!known) {
                    made.error = "the parameter must be a learn category";
                    return made;

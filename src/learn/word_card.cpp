@@ -10,7 +10,9 @@ void word_card::on_create(Runtime&) {
   timer0 = delay_frames;
 }
 
-void word_card::on_timer(Runtime& rt) { rt.sound().play(sound_, 0); }
+void word_card::on_timer(Runtime& rt) {
+  rt.sound().play(sound_, 0);
+}
 
 void word_card::on_press(Runtime& rt) {
   xscale += grow;
@@ -29,6 +31,8 @@ void word_card::on_leave(Runtime&) {
   yscale = dy;
 }
 
-void word_card::on_outside(Runtime& rt) { rt.sound().stop_all(); }
+void word_card::on_outside(Runtime& rt) {
+  rt.sound().stop_all();
+}
 
 }  // namespace wg

@@ -59,8 +59,8 @@ class Component {
   double x = 0, y = 0;            // position
   double xstart = 0, ystart = 0;  // where the screen data (or the creator) placed it
   double xscale = 1, yscale = 1;
-  double depth = 0;   // smaller is drawn in front
-  long timer0 = -1;   // frames left; not running when <= 0
+  double depth = 0;  // smaller is drawn in front
+  long timer0 = -1;  // frames left; not running when <= 0
 
  private:
   friend class Runtime;

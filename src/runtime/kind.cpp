@@ -4,6 +4,8 @@
 
 namespace wg {
 
-std::unique_ptr<Component> Kind::make() const { return factory_(*this); }
+std::unique_ptr<Component> Kind::make() const {
+  return factory_(*this);
+}
 
 }  // namespace wg

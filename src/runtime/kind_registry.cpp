@@ -34,8 +34,8 @@ Kind* KindRegistry::get(std::string_view name, std::string* error) {
     base = get(family->second.extends, error);
     if (!base) return nullptr;
   }
-  auto kind = std::make_unique<Kind>(std::string(name), parts.front(), base,
-                                     std::move(made.factory));
+  auto kind =
+      std::make_unique<Kind>(std::string(name), parts.front(), base, std::move(made.factory));
   Kind* raw = kind.get();
   kinds_.emplace(std::string(name), std::move(kind));
   return raw;

@@ -138,7 +138,9 @@ void Runtime::change_to_previous() {
   if (current_.index > 0) change_screen({current_.index - 1});
 }
 
-bool Runtime::exists(const Kind& kind) const { return find_nth(kind, 0) != nullptr; }
+bool Runtime::exists(const Kind& kind) const {
+  return find_nth(kind, 0) != nullptr;
+}
 
 int Runtime::count(const Kind& kind) const {
   int n = 0;
@@ -157,8 +159,7 @@ Component* Runtime::find_nth(const Kind& kind, int n) const {
 
 bool Runtime::point_hit(const Kind& kind, Point p, const Component* except) const {
   for (const auto& c : components_) {
-    if (c->alive_ && c.get() != except && c->kind().is_a(kind) && c->box().contains(p))
-      return true;
+    if (c->alive_ && c.get() != except && c->kind().is_a(kind) && c->box().contains(p)) return true;
   }
   return false;
 }

@@ -32,8 +32,8 @@ const std::vector<LearnRun>& Catalogue::learn_runs() {
 }
 
 const std::vector<std::string>& Catalogue::menu_names() {
-  static const std::vector<std::string> names = {"rm_main_menu", "rm_learn_menu",
-                                                 "rm_animals_menu", "rm_quiz_menu"};
+  static const std::vector<std::string> names = {"rm_main_menu", "rm_learn_menu", "rm_animals_menu",
+                                                 "rm_quiz_menu"};
   return names;
 }
 
@@ -43,8 +43,8 @@ std::string Catalogue::quiz_name(bool hard, int n) {
 
 namespace {
 
-const std::set<std::string> animal_groups = {"birds", "domestic", "farm",
-                                             "insects", "water", "wild"};
+const std::set<std::string> animal_groups = {"birds",   "domestic", "farm",
+                                             "insects", "water",    "wild"};
 
 bool name_chars_ok(const std::string& s) {
   if (s.empty() || s.front() == '_' || s.back() == '_') return false;
@@ -94,10 +94,10 @@ Catalogue::Catalogue(const Menus& menus, const LearnContent& learn) {
       bool ok = run.prefix ? name == run.prefix + std::to_string(i + 1)
                            : named_screen_ok(name, run.group);
       if (!ok)
-        throw LoadError(where + ": screen '" + name + "' breaks the naming rules" +
-                        (run.prefix ? std::string(" (expected '") + run.prefix +
-                                          std::to_string(i + 1) + "')"
-                                    : std::string()));
+        throw LoadError(
+            where + ": screen '" + name + "' breaks the naming rules" +
+            (run.prefix ? std::string(" (expected '") + run.prefix + std::to_string(i + 1) + "')"
+                        : std::string()));
       if (!names.insert(name).second)
         throw LoadError(where + ": screen '" + name + "' stands twice");
       order_.push_back(name);

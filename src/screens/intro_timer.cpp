@@ -4,6 +4,8 @@
 
 namespace wg {
 
-void intro_timer::on_timer(Runtime& rt) { rt.change_screen(main_menu_); }
+void intro_timer::on_timer(Runtime& rt) {
+  rt.change_screen(main_menu_);
+}
 
 }  // namespace wg

@@ -26,6 +26,8 @@ void menu_button::on_release(Runtime& rt) {
   rt.sound().play("snd_button", 1);
 }
 
-void menu_button::on_timer(Runtime& rt) { rt.change_screen(target_); }
+void menu_button::on_timer(Runtime& rt) {
+  rt.change_screen(target_);
+}
 
 }  // namespace wg

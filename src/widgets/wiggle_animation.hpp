@@ -26,7 +26,7 @@ class wiggle_animation {
   bool stop_wiggle = true;
   double spd = 0.01;
   double range = 0.05;
-  char dir = 'y';       // 'y' vertical stretch, 'n' return to R, 'x' horizontal stretch
+  char dir = 'y';        // 'y' vertical stretch, 'n' return to R, 'x' horizontal stretch
   char dir_next = '\0';  // the phase after 'n'; written before 'n' first reads it
 
  private:

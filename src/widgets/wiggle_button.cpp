@@ -23,14 +23,20 @@ void quit_button::act(Runtime& rt) {
   if (auto id = rt.screen_by_name(target)) rt.change_screen(*id);
 }
 
-void rate_button::act(Runtime& rt) { rt.urls().open(url_); }
+void rate_button::act(Runtime& rt) {
+  rt.urls().open(url_);
+}
 
 void close_button::act(Runtime& rt) {
   if (auto id = rt.screen_by_name(target_)) rt.change_screen(*id);
 }
 
-void previous_button::act(Runtime& rt) { rt.change_to_previous(); }
+void previous_button::act(Runtime& rt) {
+  rt.change_to_previous();
+}
 
-void next_button::act(Runtime& rt) { rt.change_to_next(); }
+void next_button::act(Runtime& rt) {
+  rt.change_to_next();
+}
 
 }  // namespace wg

@@ -36,12 +36,13 @@ nlohmann::ordered_json Builder::image(const std::string& file, double x, double 
                                       double h) {
   if (!allow_missing_ && !std::filesystem::is_regular_file(assets_ / file))
     throw std::runtime_error("image file '" + file + "' is missing below " + assets_.string());
-  return {{"type", "image"}, {"image", file}, {"x", num(x)}, {"y", num(y)}, {"w", num(w)},
-          {"h", num(h)}};
+  return {{"type", "image"}, {"image", file}, {"x", num(x)},
+          {"y", num(y)},     {"w", num(w)},   {"h", num(h)}};
 }
 
 void Builder::write(std::ostream& out) const {
-  out << "{\n\"design\": " << nlohmann::ordered_json{{"width", num(width_)}, {"height", num(height_)}}.dump()
+  out << "{\n\"design\": "
+      << nlohmann::ordered_json{{"width", num(width_)}, {"height", num(height_)}}.dump()
       << ",\n\"pictures\": {\n";
   bool first = true;
   for (const auto& [name, pic] : pictures_) {

@@ -14,7 +14,9 @@ Comp backdrop(const char* name) {
   return {std::string("backdrop:") + name, 0, 0, 1, 1, layout::backdrop_depth};
 }
 
-Comp at(const std::string& kind, double x, double y) { return {kind, x, y}; }
+Comp at(const std::string& kind, double x, double y) {
+  return {kind, x, y};
+}
 
 // Centres of the entries of a menu: rows of at most `per_row`, centred.
 std::vector<std::pair<double, double>> grid(std::size_t n, std::size_t per_row, double pitch_x,
@@ -108,13 +110,15 @@ void add_learn_screens(Builder& b, const LearnContent& learn) {
                                at("word_card:" + r.word, layout::card_x, layout::card_y)};
     for (auto& t : tile_row(r.screen, r.word, r.target_scale)) comps.push_back(std::move(t));
     comps.push_back(at("word_speaker:" + r.category, layout::speaker_x, layout::speaker_y));
-    comps.push_back(at(cat && cat->close == "animals" ? "animals_close_button" : "learn_close_button",
-                       layout::edge, layout::edge));
+    comps.push_back(
+        at(cat && cat->close == "animals" ? "animals_close_button" : "learn_close_button",
+           layout::edge, layout::edge));
     // Paging stays inside the run: no previous button on its first screen, no next on its last.
     if (i > 0 && rows[i - 1].group == r.group)
       comps.push_back(at("previous_button", layout::edge, layout::height - layout::edge));
     if (i + 1 < rows.size() && rows[i + 1].group == r.group)
-      comps.push_back(at("next_button", layout::width - layout::edge, layout::height - layout::edge));
+      comps.push_back(
+          at("next_button", layout::width - layout::edge, layout::height - layout::edge));
     add_ads(comps, AdSpot::lesson);
     b.screen(r.screen, std::move(comps));
   }

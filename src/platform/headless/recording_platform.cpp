@@ -8,11 +8,17 @@ void RecordingSound::play(std::string_view name, int priority) {
   trace_.line("sound " + std::string(name) + ' ' + std::to_string(priority));
 }
 
-void RecordingSound::stop_all() { trace_.line("stop-sounds"); }
+void RecordingSound::stop_all() {
+  trace_.line("stop-sounds");
+}
 
-void RecordingUrls::open(std::string_view url) { trace_.line("url " + std::string(url)); }
+void RecordingUrls::open(std::string_view url) {
+  trace_.line("url " + std::string(url));
+}
 
-void RecordingLog::line(std::string_view text) { trace_.line("log " + std::string(text)); }
+void RecordingLog::line(std::string_view text) {
+  trace_.line("log " + std::string(text));
+}
 
 void SeededRandom::reseed_from_clock() {
   if (seed_) {
