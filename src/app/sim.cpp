@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/script.hpp"
+#include "app/script_player.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "runtime/runtime.hpp"
@@ -13,15 +14,6 @@
 namespace wg {
 
 namespace {
-
-template <typename T>
-T parse_whole(const std::string& flag, const std::string& text) {
-  T v{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    throw std::runtime_error(flag + " needs a whole number, not '" + text + "'");
-  return v;
-}
 
 // Prints the runtime's own doings and keeps the trace's frame number current.
 class SimListener : public RuntimeListener {
@@ -51,26 +43,6 @@ class SimListener : public RuntimeListener {
   bool dump_ = false;
 };
 
-struct ScriptFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-Point resolve(const Runtime& rt, const ScriptEvent& e) {
-  if (!e.at_component) return {e.x, e.y};
-  int n = e.nth;
-  for (const auto& c : rt.components()) {
-    if (!c->alive() || !c->kind().matches(e.pattern)) continue;
-    if (n-- > 0) continue;
-    Box b = c->box();
-    if (b.empty())
-      throw ScriptFailure("line " + std::to_string(e.line) + ": '" + c->kind().name() +
-                          "' has an empty box");
-    return b.centre();
-  }
-  throw ScriptFailure("line " + std::to_string(e.line) + ": no component matches '" + e.pattern +
-                      "#" + std::to_string(e.nth) + "'");
-}
-
 }  // namespace
 
 SimOptions parse_sim_args(int argc, const char* const* argv) {
@@ -87,9 +59,9 @@ SimOptions parse_sim_args(int argc, const char* const* argv) {
     } else if (a == "--start") {
       o.start = value();
     } else if (a == "--seed") {
-      o.seed = parse_whole<unsigned long>(a, value());
+      o.seed = parse_whole_number<unsigned long>(a, value());
     } else if (a == "--frames") {
-      o.frames = parse_whole<long>(a, value());
+      o.frames = parse_whole_number<long>(a, value());
       if (o.frames < 0) throw std::runtime_error("--frames must not be negative");
     } else if (a == "--android") {
       o.android = true;
@@ -133,47 +105,10 @@ int run_sim(AppData& data, const SimOptions& options, std::istream& script, std:
   Runtime rt(data.screens(), kinds, Platform{sound, random, urls, ads, log, options.android},
              data.screen_data.width, data.screen_data.height, &listener);
 
-  std::size_t next = 0;
-  for (; next < events.size() && events[next].frame == 0; ++next)
-    ads.set_loaded(events[next].loaded);
   long last = options.frames;
   if (!events.empty()) last = std::max(last, events.back().frame);
-
   try {
-    rt.start(first);
-    for (long f = 1; f <= last && !rt.ended(); ++f) {
-      rt.begin_frame();
-      for (; next < events.size() && events[next].frame == f; ++next) {
-        const ScriptEvent& e = events[next];
-        switch (e.verb) {
-          case ScriptEvent::Verb::press:
-            rt.press(resolve(rt, e));
-            break;
-          case ScriptEvent::Verb::move:
-            rt.move(resolve(rt, e));
-            break;
-          case ScriptEvent::Verb::release:
-            rt.release(resolve(rt, e));
-            break;
-          case ScriptEvent::Verb::tap: {
-            Point p = resolve(rt, e);
-            rt.press(p);
-            rt.release(p);
-            break;
-          }
-          case ScriptEvent::Verb::notify:
-            rt.notify(e.map);
-            break;
-          case ScriptEvent::Verb::ad_loaded:
-            ads.set_loaded(e.loaded);
-            break;
-          case ScriptEvent::Verb::dump:
-            listener.request_dump(rt);
-            break;
-        }
-      }
-      rt.end_frame();
-    }
+    play_script(rt, ads, events, last, first, [&] { listener.request_dump(rt); });
   } catch (const ScriptFailure& e) {
     out.flush();
     err << "wordgarden-sim: " << e.what() << '\n';

@@ -11,6 +11,7 @@
 
 #include "app/app_data.hpp"
 #include "app/script.hpp"
+#include "app/script_player.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/letterbox.hpp"
@@ -25,70 +26,6 @@ namespace {
 constexpr const char* usage =
     "usage: wordgarden-shot [--data DIR] [--start SCREEN] [--seed N] [--frames N] --out FILE.png "
     "[--width W --height H] [SCRIPT]\n";
-
-template <typename T>
-T whole(const std::string& flag, const std::string& text) {
-  T v{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    throw std::runtime_error(flag + " needs a whole number, not '" + text + "'");
-  return v;
-}
-
-// The centre of the n-th live component matching the pattern, as the scenario runner finds it.
-Point target(const Runtime& rt, const ScriptEvent& e) {
-  if (!e.at_component) return {e.x, e.y};
-  int n = e.nth;
-  for (const auto& c : rt.components()) {
-    if (!c->alive() || !c->kind().matches(e.pattern) || n-- > 0) continue;
-    if (c->box().empty())
-      throw std::runtime_error("line " + std::to_string(e.line) + ": '" + c->kind().name() +
-                               "' has an empty box");
-    return c->box().centre();
-  }
-  throw std::runtime_error("line " + std::to_string(e.line) + ": no component matches '" +
-                           e.pattern + "#" + std::to_string(e.nth) + "'");
-}
-
-void run_frames(Runtime& rt, RecordingAds& ads, const std::vector<ScriptEvent>& events, long last,
-                std::optional<ScreenId> first) {
-  std::size_t next = 0;
-  for (; next < events.size() && events[next].frame == 0; ++next)
-    ads.set_loaded(events[next].loaded);
-  rt.start(first);
-  for (long f = 1; f <= last && !rt.ended(); ++f) {
-    rt.begin_frame();
-    for (; next < events.size() && events[next].frame == f; ++next) {
-      const ScriptEvent& e = events[next];
-      switch (e.verb) {
-        case ScriptEvent::Verb::press:
-          rt.press(target(rt, e));
-          break;
-        case ScriptEvent::Verb::move:
-          rt.move(target(rt, e));
-          break;
-        case ScriptEvent::Verb::release:
-          rt.release(target(rt, e));
-          break;
-        case ScriptEvent::Verb::tap: {
-          const Point p = target(rt, e);
-          rt.press(p);
-          rt.release(p);
-          break;
-        }
-        case ScriptEvent::Verb::notify:
-          rt.notify(e.map);
-          break;
-        case ScriptEvent::Verb::ad_loaded:
-          ads.set_loaded(e.loaded);
-          break;
-        case ScriptEvent::Verb::dump:
-          break;
-      }
-    }
-    rt.end_frame();
-  }
-}
 
 void save_png(const Runtime& rt, const AppData& data, const ShotOptions& o) {
   const int w = o.width > 0 ? o.width : static_cast<int>(data.screen_data.width);
@@ -122,16 +59,16 @@ ShotOptions parse_shot_args(int argc, const char* const* argv) {
     } else if (a == "--start") {
       o.start = value();
     } else if (a == "--seed") {
-      o.seed = whole<unsigned long>(a, value());
+      o.seed = parse_whole_number<unsigned long>(a, value());
     } else if (a == "--frames") {
-      o.frames = whole<long>(a, value());
+      o.frames = parse_whole_number<long>(a, value());
       if (o.frames < 0) throw std::runtime_error("--frames must not be negative");
     } else if (a == "--out") {
       o.out = value();
     } else if (a == "--width") {
-      o.width = whole<int>(a, value());
+      o.width = parse_whole_number<int>(a, value());
     } else if (a == "--height") {
-      o.height = whole<int>(a, value());
+      o.height = parse_whole_number<int>(a, value());
     } else if (a == "-" || a.empty() || a[0] != '-') {
       if (have_script) throw std::runtime_error("only one script may be given");
       have_script = true;
@@ -181,7 +118,7 @@ int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream&
     Runtime rt(data->screens(), data->kinds, Platform{sound, random, urls, ads, log, false},
                data->screen_data.width, data->screen_data.height);
     const long last = events.empty() ? o.frames : std::max(o.frames, events.back().frame);
-    run_frames(rt, ads, events, last, first);
+    play_script(rt, ads, events, last, first, {});
     save_png(rt, *data, o);
   } catch (const std::exception& e) {
     err << "wordgarden-shot: " << e.what() << '\n';
