@@ -8,7 +8,8 @@ namespace wg {
 nlohmann::json parse_json_text(const std::string& text, const std::string& file) {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number beyond the range of a double (out_of_range).
     throw LoadError(file + ": not valid JSON: " + e.what());
   }
 }

@@ -80,7 +80,8 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
       e.verb = ScriptEvent::Verb::notify;
       try {
         e.map = nlohmann::json::parse(rest);
-      } catch (const nlohmann::json::parse_error&) {
+      } catch (const nlohmann::json::exception&) {
+        // A syntax error, or a number beyond the range of a double (out_of_range).
         fail(line, "notify needs a JSON object");
       }
       if (!e.map.is_object()) fail(line, "notify needs a JSON object");
