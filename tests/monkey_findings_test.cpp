@@ -9,6 +9,7 @@
 #include "app/json_file.hpp"
 #include "app/script.hpp"
 #include "app/settings.hpp"
+#include "scenario_support.hpp"
 
 namespace wg {
 namespace {
@@ -42,6 +43,23 @@ TEST(JsonNumberOverflow, IsRefusedWithTheFileOrTheLineNamed) {
     std::istringstream script("# a notification\n3 notify {\"type\":\"x\",\"n\":" + n + "}\n");
     EXPECT_EQ(error_of([&] { parse_script(script); }), "line 2: notify needs a JSON object");
   }
+}
+
+// Logging a notification map recurses once per level of nesting: a script map nested some
+// hundred thousand levels deep overflowed the runner's stack. The reader now refuses maps
+// deeper than any a service sends, and keeps those of a few levels.
+TEST(NotifyMapDepth, ADeepMapIsRefusedAndAShallowOneKept) {
+  const std::string deep =
+      "{\"type\":\"x\",\"a\":" + std::string(300000, '[') + std::string(300000, ']') + "}";
+  const test::SimResult refused = test::run({"--frames", "2"}, "1 notify " + deep + "\n");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("line 1: notify map nested deeper than 64 levels"), std::string::npos)
+      << refused.err;
+
+  const std::string shallow = R"({"type":"x","extra":{"n":[1,[2.5,{"m":null}]]}})";
+  const test::SimResult kept = test::run({"--frames", "2"}, "1 notify " + shallow + "\n");
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.out.find("1 log ads: "), std::string::npos) << kept.out;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/script.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <stdexcept>
@@ -7,6 +8,8 @@
 namespace wg {
 
 namespace {
+
+constexpr int max_notify_depth = 64;
 
 [[noreturn]] void fail(int line, const std::string& why) {
   throw std::runtime_error("line " + std::to_string(line) + ": " + why);
@@ -78,13 +81,22 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
       parse_target(e, rest);
     } else if (verb == "notify") {
       e.verb = ScriptEvent::Verb::notify;
+      // Writing a map to the debug log recurses once per level, so a map nested without bound
+      // would overflow the stack; service notifications are one or two levels deep.
+      int depth = 0;
       try {
-        e.map = nlohmann::json::parse(rest);
+        e.map = nlohmann::json::parse(
+            rest, [&depth](int d, nlohmann::json::parse_event_t, nlohmann::json&) {
+              depth = std::max(depth, d);
+              return true;
+            });
       } catch (const nlohmann::json::exception&) {
         // A syntax error, or a number beyond the range of a double (out_of_range).
         fail(line, "notify needs a JSON object");
       }
       if (!e.map.is_object()) fail(line, "notify needs a JSON object");
+      if (depth > max_notify_depth)
+        fail(line, "notify map nested deeper than " + std::to_string(max_notify_depth) + " levels");
     } else if (verb == "ad-loaded") {
       e.verb = ScriptEvent::Verb::ad_loaded;
       if (rest != "true" && rest != "false") fail(line, "ad-loaded takes true or false");
