@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the fuzzers' seed corpora from the project's real files: a few screens cut out of
 assets/screens.json (with the pictures and kinds they need), assets/settings.json, the script
-lines of tests/scenarios/, and advert notification maps. Run from anywhere; it rewrites
-fuzz/corpus/."""
+lines of tests/scenarios/, and advert notification maps. Run from anywhere; it rewrites its own
+files in fuzz/corpus/ and leaves the others (inputs kept from findings) alone."""
 import json
 import pathlib
 import shutil
@@ -57,9 +57,8 @@ def script_lines(path):
 
 
 def main():
-    shutil.rmtree(corpus, ignore_errors=True)
     for d in ("screen_data", "settings", "script", "notification"):
-        (corpus / d).mkdir(parents=True)
+        (corpus / d).mkdir(parents=True, exist_ok=True)
 
     data = json.loads((root / "assets" / "screens.json").read_text())
     for name, screens in CUTS.items():

@@ -1,8 +1,9 @@
 // The advert control's notification handler with arbitrary maps, delivered by a runtime on a
-// fixture screen that holds one ad_control. The input is JSON text or, failing that, CBOR
-// (which may carry text that is not valid UTF-8). A map without "type" gives no trace line at
-// all; any other gives one log line of valid JSON and, for the three types that ask for an
+// fixture screen that holds one ad_control. The input is JSON text or, failing that, a flat
+// map of raw bytes (text that is not valid UTF-8 included). A map without "type" gives no trace
+// line at all; any other gives one log line of valid JSON and, for the three types that ask for an
 // interstitial, one load request.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -18,15 +19,25 @@
 
 namespace {
 
+// JSON text or, failing that, a flat map read from the raw bytes: keys and values separated by
+// NUL bytes, a value that is JSON text standing for itself and any other for its bytes as text,
+// which need not be valid UTF-8.
 nlohmann::json decode(const std::uint8_t* bytes, std::size_t size) {
   auto map = nlohmann::json::parse(bytes, bytes + size, nullptr, false);
   if (!map.is_discarded()) return map;
-  try {
-    // The CBOR reader throws for some sizes even when told not to.
-    return nlohmann::json::from_cbor(bytes, bytes + size, true, false);
-  } catch (const nlohmann::json::exception&) {
-    return nlohmann::json(nlohmann::json::value_t::discarded);
+  const std::string raw(reinterpret_cast<const char*>(bytes), size);
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at <= raw.size();) {
+    const std::size_t end = std::min(raw.find('\0', at), raw.size());
+    parts.push_back(raw.substr(at, end - at));
+    at = end + 1;
   }
+  map = nlohmann::json::object();
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    auto value = nlohmann::json::parse(parts[i + 1], nullptr, false);
+    map[parts[i]] = value.is_discarded() ? nlohmann::json(parts[i + 1]) : value;
+  }
+  return map;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
