@@ -7,9 +7,11 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "app/app_data.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "platform/sdl/bench_probe.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
@@ -21,8 +23,17 @@ namespace {
 
 int run_app(const char* argv0) {
   std::unique_ptr<wg::AppData> data;
+  wg::BenchSettings bench;
+  std::optional<wg::ScreenId> first;
   try {
+    bench = wg::read_bench_settings([](const char* name) { return std::getenv(name); });
     data = wg::AppData::load(wg::default_assets_dir(argv0));
+    if (bench.start) {
+      first = data->screens().find(*bench.start);
+      if (!first)
+        throw std::runtime_error("WORDGARDEN_BENCH_START: no screen is named '" + *bench.start +
+                                 "'");
+    }
   } catch (const std::exception& e) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;
@@ -61,12 +72,21 @@ int run_app(const char* argv0) {
   options.assets = data->assets;
   options.sound = &sound;
   options.overlay = &ad_view;
+  // The benchmark mode is for bench/ alone; without WORDGARDEN_BENCH=1 it does nothing.
+  std::optional<wg::BenchProbe> probe;
+  if (bench.on) {
+    probe.emplace(bench, data->screens(), std::cerr);
+    probe->watch_sound(sound);
+    options.observer = &*probe;
+  }
   try {
     wg::FrontEnd front(options);
     wg::Runtime rt(data->screens(), data->kinds,
                    wg::Platform{sound, random, urls, ads, log, android}, data->screen_data.width,
                    data->screen_data.height, &front);
-    return front.run(rt);
+    const int status = front.run(rt, first);
+    if (probe) probe->report(front);
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;

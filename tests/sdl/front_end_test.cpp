@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/overlay.hpp"
 #include "scene_fixture.hpp"
 
@@ -64,6 +65,7 @@ class FrontEndTest : public testing::Test {
     FrontEndOptions o;
     o.assets = WG_SOURCE_ASSETS;
     o.overlay = overlay;
+    o.observer = observer;
     front.emplace(o);
     if (before) before();
     Runtime rt(scene.screens(), scene.kinds(), scene.platform(), 1600, 1000, &*front);
@@ -88,6 +90,7 @@ class FrontEndTest : public testing::Test {
   test::SceneFixture scene;
   std::vector<std::string> log;
   std::optional<FrontEnd> front;
+  LoopObserver* observer = nullptr;
 };
 
 TEST_F(FrontEndTest, PointerEventsWaitForTheNextStepAndArriveInOrder) {
@@ -179,6 +182,37 @@ TEST_F(FrontEndTest, TheOverlayStepsTakesThePointerFirstAndNotifiesInItsFrame) {
   EXPECT_EQ(overlay.presses.size(), 2u);
   EXPECT_GE(overlay.draws, 1);
   EXPECT_EQ(log, (std::vector<std::string>{"1 press", R"(2 notify {"type":"banner_loaded"})"}));
+}
+
+// Reopens the screen at step 3 and ends the app at step 6; notes every present.
+class Watcher : public LoopObserver {
+ public:
+  void on_step(Runtime& rt) override {
+    ++steps;
+    if (steps == 3) rt.change_screen(rt.current_screen());
+    if (steps == 6) rt.end_app();
+  }
+  void on_present(const Presented& p) override { presents.push_back(p); }
+  int steps = 0;
+  std::vector<Presented> presents;
+};
+
+TEST_F(FrontEndTest, TheObserverSeesEveryStepAndEveryPresentWithItsStep) {
+  Watcher watcher;
+  observer = &watcher;
+  EXPECT_EQ(run(1000000, true), 0);
+  EXPECT_EQ(watcher.steps, 6);
+  EXPECT_EQ(front->stats().steps, 6);
+  ASSERT_EQ(static_cast<long>(watcher.presents.size()), front->stats().draws);
+  ASSERT_GE(watcher.presents.size(), 2u);
+  EXPECT_EQ(watcher.presents.front().step, 0);
+  for (std::size_t i = 1; i < watcher.presents.size(); ++i) {
+    const Presented& p = watcher.presents[i];
+    EXPECT_GE(p.ticks, p.due) << i;
+    EXPECT_GT(p.step, watcher.presents[i - 1].step) << i;
+    // The screen opened again in step 3; only the first present from then on says so.
+    EXPECT_EQ(p.opened, p.step >= 3 && watcher.presents[i - 1].step < 3) << i;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ class FixedStep {
   // Counter ticks from `now` until the next step is due; 0 when one is due already.
   std::uint64_t ticks_until_next(std::uint64_t now) const;
 
+  // The counter tick at which the latest step handed out by advance() fell due.
+  std::uint64_t last_due() const { return last_ - owed_ / rate_; }
+
   int max_steps() const { return max_steps_; }
   // Steps dropped so far because a backlog went past the cap.
   std::uint64_t dropped() const { return dropped_; }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/sdl/gpu_device.hpp"
+#include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/overlay.hpp"
 
@@ -36,6 +38,14 @@ WindowPtr open_window(const FrontEndOptions& o) {
 }
 
 RendererPtr open_renderer(SDL_Window* window) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // No graphics device: SDL's software renderer, drawing straight into the window's shared
+  // memory, rather than a software OpenGL. SDL_RENDER_DRIVER in the environment still wins.
+  if (!gpu_device_present("/dev")) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+#endif
   const Uint32 choices[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
                             SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_SOFTWARE};
   for (Uint32 flags : choices) {
@@ -149,6 +159,7 @@ void FrontEnd::step(Runtime& rt) {
   Overlay* overlay = options_.overlay;
   if (overlay) overlay->step();
   rt.begin_frame();
+  if (options_.observer) options_.observer->on_step(rt);
   for (const PointerEvent& p : pointer_.drain()) {
     const bool pressed = p.type == PointerEvent::Type::press;
     const bool released = p.type == PointerEvent::Type::release;
@@ -171,6 +182,7 @@ void FrontEnd::step(Runtime& rt) {
   }
   if (opened_) {
     opened_ = false;
+    opened_since_present_ = true;
     painter_->prewarm(rt, box_);
   }
 }
@@ -184,6 +196,10 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   SDL_RenderPresent(renderer_.get());
   dirty_ = false;
   ++stats_.draws;
+  if (options_.observer)
+    options_.observer->on_present(
+        {now(), clock_.last_due(), stats_.steps, scene, opened_since_present_});
+  opened_since_present_ = false;
 }
 
 int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {

@@ -22,6 +22,7 @@
 
 namespace wg {
 
+class LoopObserver;
 class MixerSoundPlayer;
 class Overlay;
 
@@ -33,6 +34,7 @@ struct FrontEndOptions {
   bool fullscreen = false;            // on a desktop; on Android the window is always full screen
   MixerSoundPlayer* sound = nullptr;  // paused and resumed with the app; may be null
   Overlay* overlay = nullptr;         // drawn above the screen, offered the pointer first
+  LoopObserver* observer = nullptr;   // a measuring harness; null in normal use
 };
 
 struct FrontEndStats {
@@ -57,6 +59,8 @@ class FrontEnd : public RuntimeListener {
   // Steps skipped because the backlog went past the cap (a stall).
   std::uint64_t dropped_steps() const { return clock_.dropped(); }
   SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  const ScreenPainter& painter() const { return *painter_; }
 
   void on_open(const Screen&) override { opened_ = true; }
 
@@ -81,6 +85,7 @@ class FrontEnd : public RuntimeListener {
   bool running_ = false;
   bool dirty_ = true;  // the drawable must be drawn again whatever the scene
   bool opened_ = false;
+  bool opened_since_present_ = false;
   bool background_ = false;
   bool minimised_ = false;
 };

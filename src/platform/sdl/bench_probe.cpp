@@ -1,0 +1,183 @@
+#include "platform/sdl/bench_probe.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+
+#include "app/script.hpp"
+#include "platform/sdl/front_end.hpp"
+#include "platform/sdl/mixer_sound_player.hpp"
+#include "platform/sdl/screen_painter.hpp"
+#include "runtime/runtime.hpp"
+
+namespace wg {
+
+namespace {
+
+long whole(const char* name, const char* text) {
+  const long v = parse_whole_number<long>(name, text);
+  if (v < 0) throw std::runtime_error(std::string(name) + " must not be negative");
+  return v;
+}
+
+struct Usage {
+  double cpu_seconds;
+  long peak_kb;
+};
+
+Usage usage() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return {seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_maxrss};
+}
+
+std::string fixed(double v, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return buf;
+}
+
+// "median/p99/max" of a list of times, or "-" when there are none.
+std::string spread(std::vector<double> v) {
+  if (v.empty()) return "-";
+  std::sort(v.begin(), v.end());
+  return fixed(v[v.size() / 2], 2) + '/' + fixed(v[(v.size() - 1) * 99 / 100], 2) + '/' +
+         fixed(v.back(), 2);
+}
+
+}  // namespace
+
+BenchSettings read_bench_settings(const std::function<const char*(const char*)>& get) {
+  BenchSettings s;
+  const char* on = get("WORDGARDEN_BENCH");
+  s.on = on && std::string(on) == "1";
+  const char* names[] = {"WORDGARDEN_BENCH_START", "WORDGARDEN_BENCH_STEPS",
+                         "WORDGARDEN_BENCH_MARK", "WORDGARDEN_BENCH_TOUR"};
+  for (const char* name : names) {
+    if (get(name) && !s.on)
+      throw std::runtime_error(std::string(name) + " needs WORDGARDEN_BENCH=1");
+  }
+  if (!s.on) return s;
+  if (const char* v = get("WORDGARDEN_BENCH_START")) s.start = v;
+  if (const char* v = get("WORDGARDEN_BENCH_STEPS")) s.steps = whole("WORDGARDEN_BENCH_STEPS", v);
+  if (const char* v = get("WORDGARDEN_BENCH_MARK")) s.mark = whole("WORDGARDEN_BENCH_MARK", v);
+  if (const char* v = get("WORDGARDEN_BENCH_TOUR")) s.tour = whole("WORDGARDEN_BENCH_TOUR", v);
+  return s;
+}
+
+void PresentTimes::add(const Presented& p) {
+  constexpr double frame_ms = 1000.0 / 60;
+  ++stats_.draws;
+  if (last_ && p.opened) {
+    stats_.open_ms.push_back(p.ticks > p.due ? ms(p.ticks - p.due) : 0);
+  } else if (last_ && p.scene) {
+    ++stats_.frames;
+    const double latency = p.ticks > p.due ? ms(p.ticks - p.due) : 0;
+    stats_.latency_ms.push_back(latency);
+    if (latency > frame_ms) ++stats_.late;
+    const long steps = p.step - last_->step;
+    if (last_->scene && steps >= 1 && steps <= 2) {
+      const double gap = ms(p.ticks - last_->ticks);
+      stats_.gaps_ms.push_back(gap);
+      if (gap > frame_ms) ++stats_.long_gaps;
+      if (steps == 2) ++stats_.skipped;
+    }
+  }
+  last_ = p;
+}
+
+BenchProbe::BenchProbe(BenchSettings settings, const ScreenList& screens, std::ostream& out)
+    : settings_(std::move(settings)),
+      screens_(screens),
+      out_(out),
+      presents_(SDL_GetPerformanceFrequency()) {}
+
+BenchProbe::~BenchProbe() {
+  if (sound_) Mix_SetPostMix(nullptr, nullptr);
+}
+
+void BenchProbe::watch_sound(const MixerSoundPlayer& sound) {
+  if (!sound.has_device()) return;
+  sound_ = &sound;
+  Mix_SetPostMix(&BenchProbe::post_mix, this);
+}
+
+void BenchProbe::post_mix(void* self, std::uint8_t*, int len) {
+  auto* p = static_cast<BenchProbe*>(self);
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  p->mix_bytes_ = len;
+  if (p->mixes_++ == 0) p->first_mix_ticks_ = now;
+  p->last_mix_ticks_ = now;
+}
+
+void BenchProbe::on_step(Runtime& rt) {
+  ++steps_;
+  if (steps_ == settings_.mark) cpu_at_mark_ = usage().cpu_seconds;
+  if (settings_.tour > 0 && (steps_ - 1) % settings_.tour == 0) {
+    const long index = (steps_ - 1) / settings_.tour;
+    if (index < static_cast<long>(screens_.size()))
+      rt.change_screen(ScreenId{static_cast<int>(index)});
+    else
+      rt.end_app();
+  }
+  if (settings_.steps > 0 && steps_ >= settings_.steps) rt.end_app();
+}
+
+void BenchProbe::on_present(const Presented& p) {
+  if (presents_.stats().draws == 0) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    out_ << "wordgarden-bench first-frame unix_ns=" << ns << std::endl;
+  }
+  presents_.add(p);
+}
+
+void BenchProbe::report(const FrontEnd& front) {
+  const Usage u = usage();
+  const PresentStats& p = presents_.stats();
+  const ScreenPainter& painter = front.painter();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(front.renderer(), &info);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(front.renderer(), &w, &h);
+  out_ << "wordgarden-bench renderer=" << (info.name ? info.name : "?") << " size=" << w << 'x' << h
+       << " steps=" << front.stats().steps << " dropped=" << front.dropped_steps()
+       << " draws=" << p.draws << " frames=" << p.frames << " late=" << p.late
+       << " skipped=" << p.skipped << " latency_ms=" << spread(p.latency_ms)
+       << " gaps=" << p.gaps_ms.size() << " long_gaps=" << p.long_gaps
+       << " gap_ms=" << spread(p.gaps_ms) << " opens=" << p.open_ms.size()
+       << " open_ms=" << spread(p.open_ms) << " cpu_s=" << fixed(u.cpu_seconds, 3)
+       << " cpu_since_mark_s=" << fixed(cpu_at_mark_ < 0 ? 0 : u.cpu_seconds - cpu_at_mark_, 3)
+       << " peak_rss_kb=" << u.peak_kb << " textures=" << painter.texture_count()
+       << " texture_bytes=" << painter.texture_bytes() << " rasterised=" << painter.rasterised();
+  if (sound_) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const int frame_bytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    const long mixes = mixes_;
+    const double period_ms = mixes > 1 ? static_cast<double>(last_mix_ticks_ - first_mix_ticks_) *
+                                             1000.0 / SDL_GetPerformanceFrequency() /
+                                             static_cast<double>(mixes - 1)
+                                       : 0;
+    out_ << " audio_driver=" << SDL_GetCurrentAudioDriver() << " audio_rate=" << rate
+         << " audio_channels=" << channels
+         << " audio_buffer_frames=" << (frame_bytes > 0 ? mix_bytes_ / frame_bytes : 0)
+         << " audio_period_ms=" << fixed(period_ms, 2)
+         << " sound_cache_bytes=" << sound_->cached_bytes()
+         << " sound_clips=" << sound_->cached_clips();
+  } else {
+    out_ << " audio_driver=none";
+  }
+  out_ << std::endl;
+}
+
+}  // namespace wg
