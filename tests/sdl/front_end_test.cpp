@@ -151,6 +151,54 @@ TEST_F(FrontEndTest, MinimisedTheLogicPausesAndResumesWithoutCatchingUp) {
   EXPECT_LT(front->dropped_steps(), 10u);
 }
 
+// Sent to the background (as a phone does when the child switches apps) for a third of a
+// second: the logic and the pointer pause and, back in the foreground, go on without catching up.
+TEST_F(FrontEndTest, InTheBackgroundTheLogicPausesAndResumesWithoutCatchingUp) {
+  SDL_TimerID timer = 0;
+  EXPECT_EQ(run(5, false, nullptr,
+                [&] {
+                  SDL_Event e{};
+                  e.type = SDL_APP_WILLENTERBACKGROUND;
+                  SDL_PushEvent(&e);
+                  push_button(SDL_MOUSEBUTTONDOWN, 100, 100);
+                  timer = SDL_AddTimer(
+                      300,
+                      [](Uint32, void*) -> Uint32 {
+                        SDL_Event back{};
+                        back.type = SDL_APP_DIDENTERFOREGROUND;
+                        SDL_PushEvent(&back);
+                        return 0;
+                      },
+                      nullptr);
+                }),
+            0);
+  SDL_RemoveTimer(timer);
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_EQ(front->stats().steps, 5);
+  EXPECT_LT(front->dropped_steps(), 10u);
+}
+
+// A resized window is laid out and drawn again though nothing on the screen moved: in a square
+// window the design space is letterboxed with bars above and below it.
+TEST_F(FrontEndTest, AResizedWindowIsLaidOutAndDrawnAgain) {
+  EXPECT_EQ(run(40, false, nullptr,
+                [&] {
+                  SDL_SetWindowSize(front->window(), 640, 640);
+                  push_window(SDL_WINDOWEVENT_SIZE_CHANGED);
+                }),
+            0);
+  auto pixel = [&](int x, int y) {
+    Uint32 p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(front->renderer(), &r, SDL_PIXELFORMAT_RGB888, &p, 4), 0)
+        << SDL_GetError();
+    return p & 0xffffffu;
+  };
+  EXPECT_EQ(pixel(320, 320), 0x3fb56bu) << "the probe fills the design space";
+  EXPECT_NE(pixel(320, 40), 0x3fb56bu) << "a bar above the design space";
+  EXPECT_NE(pixel(320, 600), 0x3fb56bu) << "a bar below it";
+}
+
 // Takes presses on the left half of the design space and hands out one notification.
 class FakeOverlay : public Overlay {
  public:
