@@ -76,6 +76,22 @@ TEST(ByteLru, StaysWithinItsBoundOverALongRun) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST(ByteLru, ALowerBoundEvictsAtOnceOldestFirstAndKeepsTheNewest) {
+  ByteLru<std::string, int> cache(1000);
+  for (const char* k : {"a", "b", "c", "d"}) cache.put(k, 0, 200);
+  cache.set_max_bytes(450);
+  EXPECT_FALSE(cache.contains("a"));
+  EXPECT_FALSE(cache.contains("b"));
+  EXPECT_TRUE(cache.contains("c"));
+  EXPECT_TRUE(cache.contains("d"));
+  cache.set_max_bytes(10);
+  EXPECT_EQ(cache.size(), 1u) << "the most recent entry stays, as a new one does";
+  EXPECT_TRUE(cache.contains("d"));
+  cache.set_max_bytes(1000);
+  cache.put("e", 0, 600);
+  EXPECT_EQ(cache.bytes(), 800u);
+}
+
 TEST(ByteLru, EraseForgetsAnEntryAndItsBytes) {
   ByteLru<std::string, int> cache(1000);
   cache.put("a", 1, 300);

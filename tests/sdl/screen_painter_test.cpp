@@ -234,6 +234,76 @@ TEST_F(PainterTest, TexturesStayWithinTheirByteBoundOverManySizes) {
   EXPECT_EQ(painter->texture_bytes(), 0u);
 }
 
+// A layer that keeps its size is rasterised once more at its exact size and then copied as it
+// is; one that keeps changing size goes on through its size buckets.
+TEST_F(PainterTest, ALayerThatKeepsItsSizeGetsARasterOfItsExactSize) {
+  make(1600, 1000);
+  Layer round = test::rect_layer(0, 0, 101, 57, 0xffd6a5ff);
+  round.radius = 10;
+  const Kind* k = scene.kind("round", Picture{101, 57, 50, 28, {round}});
+  Runtime& rt = scene.open({{k, 800, 500, 1, 1, 0}});
+  Component& c = *rt.components()[0];
+  draw(rt);  // no size before: a bucket (104 x 60)
+  EXPECT_EQ(painter->rasterised(), 1u);
+  draw(rt);  // the same size again: settled, 101 x 57
+  EXPECT_EQ(painter->rasterised(), 2u);
+  EXPECT_EQ(painter->texture_bytes(), (104u * 60 + 101 * 57) * 4);
+  for (int i = 0; i < 5; ++i) draw(rt);
+  EXPECT_EQ(painter->rasterised(), 2u);
+  // Growing by three pixels a frame, as a tile does, goes through size buckets of four, and
+  // settles when it stops.
+  for (int i = 1; i <= 12; ++i) {
+    c.xscale = c.yscale = 1 + i * 0.03;
+    draw(rt);
+  }
+  const std::size_t grown = painter->rasterised();
+  EXPECT_LE(grown, 2u + 10) << "fewer rasters than frames";
+  draw(rt);
+  EXPECT_EQ(painter->rasterised(), grown + 1);
+}
+
+// The backdrop's hills reach far below and beside the design area: only what shows is
+// rasterised, and it is drawn where the whole would be.
+TEST_F(PainterTest, ALargeShapeReachingOutsideIsRasterisedOnlyWhereItShows) {
+  make(800, 500);
+  Layer hill;
+  hill.type = Layer::Type::ellipse;
+  hill.x = -400;
+  hill.y = 760;
+  hill.w = 1500;
+  hill.h = 520;
+  hill.fill = 0x3fb56bffu;
+  const Kind* k = scene.kind("hill", Picture{1600, 1000, 0, 0, {hill}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 0, 0, 1, 1, 0}});
+  painter->prewarm(rt, box);
+  draw(rt);
+  EXPECT_EQ(painter->rasterised(), 1u);
+  const std::size_t whole = 750u * 260 * 4;  // the ellipse at half scale
+  EXPECT_LT(painter->texture_bytes(), whole / 2);
+  EXPECT_EQ(design_pixel(350, 990), 0x3fb56bu);   // the top of the hill, in the middle
+  EXPECT_EQ(design_pixel(20, 980), 0x3fb56bu);    // its flank at the left edge
+  EXPECT_EQ(design_pixel(1200, 990), 0x336699u);  // beside it
+  EXPECT_EQ(design_pixel(350, 740), 0x336699u);   // above it
+}
+
+// Without a fixed bound, the cache holds three design areas' worth, at least 8 MiB, and
+// follows the window's size.
+TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
+  make(1600, 1000);
+  const Kind* k = scene.kind("dot", test::square(10, 10, 0xffffffff));
+  Runtime& rt = scene.open({{k, 800, 500, 1, 1, 0}});
+  draw(rt);
+  EXPECT_EQ(painter->texture_bound(), 3u * 1600 * 1000 * 4);
+  box = fit_letterbox(1600, 1000, 800, 500);
+  draw(rt);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{8} << 20);
+  PainterOptions fixed;
+  fixed.texture_bytes = 1 << 20;
+  make(1600, 1000, fixed);
+  draw(rt);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{1} << 20);
+}
+
 TEST_F(PainterTest, ABrokenPictureIsLeftOutAndTheRestIsDrawn) {
   make(160, 100);
   assets.write("pictures/broken.svg", "this is not an svg");

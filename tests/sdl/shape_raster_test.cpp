@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace wg {
 namespace {
 
@@ -85,6 +88,79 @@ TEST(ShapeRaster, StrokeAndRadiusFollowTheSmallerScaleWhenSquashed) {
 TEST(ShapeRaster, TranslucentFillKeepsItsAlpha) {
   const Raster r = rasterise_shape(shape(Layer::Type::round_rect, 10, 10, 0x00000080, 2), 20, 20);
   EXPECT_EQ(alpha(r.at(10, 10)), 0x80u);
+}
+
+// Where a pixel's centre lies against an ellipse of semi-axes a, b with both shrunk by `inset`
+// pixels: negative inside. Such an ellipse is not the outline's parallel curve, which is why
+// the margins below are generous.
+double ellipse_side(double x, double y, double a, double b, double inset) {
+  const double ai = a - inset, bi = b - inset;
+  if (ai <= 0 || bi <= 0) return 1;
+  return (x * x) / (ai * ai) + (y * y) / (bi * bi) - 1;
+}
+
+// Fill and stroke land where they belong, pixels well inside or outside an edge being
+// wholly one or the other, for ellipses with thin, thick and no strokes at many aspects
+// (the shapes are worked out row by row in runs; a wrong run would show here).
+TEST(ShapeRaster, EllipseFillStrokeAndOutsideAreWhereTheGeometrySays) {
+  struct Case {
+    int w, h;
+    double stroke;  // in pixels
+  };
+  const Case cases[] = {{200, 120, 0},  {120, 200, 8}, {300, 40, 4},   {40, 300, 12},
+                        {90, 90, 30},   {64, 64, 45},  {150, 9, 2},    {7, 120, 0},
+                        {201, 101, 10}, {33, 33, 16},  {500, 160, 60}, {90, 40, 20},
+                        {131, 54, 21},  {200, 60, 28}, {300, 40, 20},  {193, 30, 15}};
+  for (const Case& c : cases) {
+    const Layer l = shape(Layer::Type::ellipse, c.w, c.h, 0xff0000ff, 0,
+                          c.stroke > 0 ? 0x0000ffffu : 0u, c.stroke);
+    const Raster r = rasterise_shape(l, c.w, c.h);
+    const double a = c.w / 2.0, b = c.h / 2.0;
+    const double sw = std::min(c.stroke, std::min(a, b));
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        const double px = x + 0.5 - a, py = y + 0.5 - b;
+        const std::uint32_t p = r.at(x, y);
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " stroke " +
+                                  std::to_string(c.stroke) + " at " + std::to_string(x) + "," +
+                                  std::to_string(y);
+        if (ellipse_side(px, py, a + 1.5, b + 1.5, 0) > 0) {
+          ASSERT_EQ(alpha(p), 0u) << where;
+        } else if (ellipse_side(px, py, a, b, 2 * sw + 3) < 0) {
+          ASSERT_EQ(p, 0xffff0000u) << where << " is inside the stroke";
+        } else if (sw >= 6 && sw < std::min(a, b) / 2 && ellipse_side(px, py, a, b, 3) < 0 &&
+                   ellipse_side(px, py, a, b, sw / 2) > 0) {
+          ASSERT_EQ(p, 0xff0000ffu) << where << " is in the stroke";
+        }
+      }
+    }
+  }
+}
+
+// A window of a raster is exactly that part of the whole one, wherever it lies.
+TEST(ShapeRaster, AWindowIsThatPartOfTheWholeRaster) {
+  const Layer shapes[] = {
+      shape(Layer::Type::ellipse, 1500, 520, 0xd7efc9ff),
+      shape(Layer::Type::round_rect, 300, 200, 0xffd6a5ff, 40, 0x1d2b53ff, 6),
+  };
+  const int w = 301, h = 140;
+  const RasterWindow windows[] = {{0, 0, w, h},      {80, 30, 150, 110}, {250, 100, 100, 100},
+                                  {-20, -5, 60, 40}, {0, 139, w, 1},     {150, 0, 1, h}};
+  for (const Layer& l : shapes) {
+    const Raster whole = rasterise_shape(l, w, h);
+    for (const RasterWindow& win : windows) {
+      const Raster part = rasterise_shape(l, w, h, win);
+      const int x0 = std::max(win.x, 0), y0 = std::max(win.y, 0);
+      ASSERT_EQ(part.w, std::min(win.x + win.w, w) - x0);
+      ASSERT_EQ(part.h, std::min(win.y + win.h, h) - y0);
+      for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x)
+          ASSERT_EQ(part.at(x, y), whole.at(x0 + x, y0 + y))
+              << win.x << "," << win.y << " " << win.w << "x" << win.h << " at " << x << "," << y;
+    }
+    EXPECT_TRUE(rasterise_shape(l, w, h, {w, 0, 10, 10}).pixels.empty());
+    EXPECT_TRUE(rasterise_shape(l, w, h, {0, 0, 0, h}).pixels.empty());
+  }
 }
 
 TEST(ShapeRaster, NothingToDrawGivesAnEmptyRaster) {

@@ -41,6 +41,12 @@ class ByteLru {
     return entries_.front().value;
   }
 
+  // A new bound; entries beyond it go at once, least recently used first.
+  void set_max_bytes(std::size_t max_bytes, const Keep& keep = {}) {
+    max_bytes_ = max_bytes;
+    trim(keep);
+  }
+
   void erase(const Key& key) {
     auto it = index_.find(key);
     if (it == index_.end()) return;

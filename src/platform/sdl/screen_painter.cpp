@@ -8,10 +8,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
-#include "platform/sdl/shape_raster.hpp"
 #include "platform/sdl/size_bucket.hpp"
+#include "platform/sdl/svg_size.hpp"
 #include "runtime/runtime.hpp"
 
 namespace wg {
@@ -53,6 +54,13 @@ bool outside(const SDL_FRect& r, const PixelRect& area) {
          r.y + r.h <= area.y;
 }
 
+// The rectangle with its edges moved to the nearest whole pixels.
+SDL_FRect snapped(const SDL_FRect& r) {
+  const float x0 = std::round(r.x), y0 = std::round(r.y);
+  return {x0, y0, std::max(1.0f, std::round(r.x + r.w) - x0),
+          std::max(1.0f, std::round(r.y + r.h) - y0)};
+}
+
 }  // namespace
 
 ScreenPainter::ScreenPainter(SDL_Renderer* renderer, std::filesystem::path assets,
@@ -60,11 +68,16 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, std::filesystem::path asset
     : renderer_(renderer),
       assets_(std::move(assets)),
       options_(options),
-      textures_(options.texture_bytes) {
+      textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {
   const auto file = assets_ / font_file;
-  std::ifstream in(file, std::ios::binary);
-  font_data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) font_data_.clear();
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (in) {
+    font_data_.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(font_data_.data()),
+            static_cast<std::streamsize>(font_data_.size()));
+    if (!in) font_data_.clear();
+  }
   if (font_data_.empty()) throw std::runtime_error(file.string() + ": cannot read the font");
   if (TTF_Init() != 0)
     throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
@@ -85,6 +98,15 @@ ScreenPainter::~ScreenPainter() {
 
 void ScreenPainter::drop_textures() {
   textures_.clear();
+}
+
+void ScreenPainter::fit_bound(const PixelRect& area) {
+  area_ = area;
+  if (options_.texture_bytes > 0) return;
+  const double design_bytes = 4.0 * std::max(area.w, 0) * std::max(area.h, 0);
+  const auto bound = std::max(options_.min_texture_bytes,
+                              static_cast<std::size_t>(options_.texture_screens * design_bytes));
+  if (bound != textures_.max_bytes()) textures_.set_max_bytes(bound);
 }
 
 std::uint32_t bar_colour(const Runtime& rt) {
@@ -115,7 +137,7 @@ void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
   SDL_RenderClear(renderer_);
-  area_ = box.area;
+  fit_bound(box.area);
   if (box.area.w <= 0 || box.area.h <= 0) return;
   const SDL_Rect clip{box.area.x, box.area.y, box.area.w, box.area.h};
   SDL_RenderSetClipRect(renderer_, &clip);
@@ -125,23 +147,33 @@ void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
   }
   std::stable_sort(order_.begin(), order_.end(),
                    [](const Component* a, const Component* b) { return a->depth > b->depth; });
-  for (const Component* c : order_) paint(*c, c->xscale, c->yscale, box.map, true);
+  sizes_now_.clear();
+  for (const Component* c : order_) paint(*c, c->xscale, c->yscale, box.map, true, Sizing::settle);
+  std::swap(sizes_before_, sizes_now_);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void ScreenPainter::prewarm(const Runtime& rt, const Letterbox& box) {
-  area_ = box.area;
+  fit_bound(box.area);
+  // What shows in the first frame is taken as settled; a component at scale 0 is about to
+  // grow, through size buckets.
+  sizes_now_.clear();
   for (const auto& c : rt.components()) {
     if (!c->alive()) continue;
     const bool hidden = c->xscale == 0 || c->yscale == 0;
-    paint(*c, hidden ? 1 : c->xscale, hidden ? 1 : c->yscale, box.map, false);
+    if (hidden)
+      paint(*c, 1, 1, box.map, false, Sizing::bucket);
+    else
+      paint(*c, c->xscale, c->yscale, box.map, false, Sizing::exact);
   }
+  std::swap(sizes_before_, sizes_now_);
 }
 
 void ScreenPainter::paint(const Component& c, double xscale, double yscale,
-                          const DesignToPixels& map, bool draw) {
+                          const DesignToPixels& map, bool draw, Sizing sizing) {
   const Picture& p = c.kind().picture();
-  for (const Layer& l : p.layers) {
+  for (std::size_t i = 0; i < p.layers.size(); ++i) {
+    const Layer& l = p.layers[i];
     double lx = l.x, ly = l.y, lw = l.w, lh = l.h;
     if (l.type == Layer::Type::image) {
       // An image keeps its own aspect, centred in its layer's frame; the component's two
@@ -170,11 +202,12 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
     const Point a = map.to_pixels({x0, y0}), b = map.to_pixels({x1, y1});
     const SDL_FRect rect{static_cast<float>(a.x), static_cast<float>(a.y),
                          static_cast<float>(b.x - a.x), static_cast<float>(b.y - a.y)};
-    paint_layer(l, rect, static_cast<SDL_RendererFlip>(flip), draw);
+    paint_layer(l, {&c, i}, rect, static_cast<SDL_RendererFlip>(flip), draw, sizing);
   }
 }
 
-void ScreenPainter::paint_layer(const Layer& l, SDL_FRect rect, SDL_RendererFlip flip, bool draw) {
+void ScreenPainter::paint_layer(const Layer& l, LayerOf which, SDL_FRect rect,
+                                SDL_RendererFlip flip, bool draw, Sizing sizing) {
   if (!(rect.w > 0 && rect.h > 0) || outside(rect, area_)) return;
   if (plain_rect(l)) {
     if (!draw) return;
@@ -184,12 +217,40 @@ void ScreenPainter::paint_layer(const Layer& l, SDL_FRect rect, SDL_RendererFlip
     SDL_RenderFillRectF(renderer_, &rect);
     return;
   }
-  const int w = size_bucket(rect.w), h = size_bucket(rect.h);
+  const SDL_FRect whole = snapped(rect);
+  const PixelSize exact{static_cast<int>(whole.w), static_cast<int>(whole.h)};
+  if (sizing != Sizing::bucket) sizes_now_[which] = exact;
+  bool settled = sizing == Sizing::exact;
+  if (sizing == Sizing::settle) {
+    auto before = sizes_before_.find(which);
+    settled = before != sizes_before_.end() && before->second == exact;
+  }
+  int w = size_bucket(rect.w), h = size_bucket(rect.h);
+  // A settled shape larger than a sixteenth of the design area that reaches outside it is
+  // made only where it shows.
+  std::optional<RasterWindow> window;
+  if (settled) {
+    rect = whole;
+    w = exact.w;
+    h = exact.h;
+    const bool shape_layer = l.type == Layer::Type::round_rect || l.type == Layer::Type::ellipse;
+    const float x0 = std::max(rect.x, static_cast<float>(area_.x));
+    const float y0 = std::max(rect.y, static_cast<float>(area_.y));
+    const float x1 = std::min(rect.x + rect.w, static_cast<float>(area_.x + area_.w));
+    const float y1 = std::min(rect.y + rect.h, static_cast<float>(area_.y + area_.h));
+    const bool clipped = x0 > rect.x || y0 > rect.y || x1 < rect.x + rect.w || y1 < rect.y + rect.h;
+    if (shape_layer && clipped && flip == SDL_FLIP_NONE &&
+        static_cast<double>(w) * h * 16 > static_cast<double>(area_.w) * area_.h) {
+      window = RasterWindow{static_cast<int>(x0 - rect.x), static_cast<int>(y0 - rect.y),
+                            static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+      rect = {x0, y0, x1 - x0, y1 - y0};
+    }
+  }
   const Texture* t = nullptr;
   switch (l.type) {
     case Layer::Type::round_rect:
     case Layer::Type::ellipse:
-      t = shape(l, w, h);
+      t = shape(l, w, h, window ? &*window : nullptr);
       break;
     case Layer::Type::glyph:
       t = glyph(l, w, h);
@@ -199,6 +260,12 @@ void ScreenPainter::paint_layer(const Layer& l, SDL_FRect rect, SDL_RendererFlip
       break;
   }
   if (!t || !draw) return;
+  // An image keeps its aspect, so its raster may be a pixel off the exact size: copied at its
+  // own size it needs no scaling.
+  if (settled && std::abs(t->w - rect.w) <= 1 && std::abs(t->h - rect.h) <= 1) {
+    rect.w = static_cast<float>(t->w);
+    rect.h = static_cast<float>(t->h);
+  }
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &rect);
   else
@@ -223,24 +290,29 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Su
   return keep(key, SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h);
 }
 
-const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h) {
+const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
+                                                   const RasterWindow* window) {
   const int longest = std::max(w, h);
   if (longest > options_.max_shape_side) {
+    window = nullptr;
     const double k = static_cast<double>(options_.max_shape_side) / longest;
     w = std::max(1, static_cast<int>(std::ceil(w * k)));
     h = std::max(1, static_cast<int>(std::ceil(h * k)));
   }
-  const std::string key = std::string(l.type == Layer::Type::ellipse ? "e|" : "r|") +
-                          std::to_string(l.fill) + '|' + std::to_string(l.stroke) + '|' +
-                          number(l.stroke_width) + '|' + number(l.radius) + '|' + number(l.w) +
-                          '|' + number(l.h) + '|' + size_key(w, h);
+  const std::string key =
+      std::string(l.type == Layer::Type::ellipse ? "e|" : "r|") + std::to_string(l.fill) + '|' +
+      std::to_string(l.stroke) + '|' + number(l.stroke_width) + '|' + number(l.radius) + '|' +
+      number(l.w) + '|' + number(l.h) + '|' + size_key(w, h) +
+      (window ? '@' + std::to_string(window->x) + ',' + std::to_string(window->y) + ',' +
+                    size_key(window->w, window->h)
+              : std::string());
   if (const Texture* t = textures_.find(key)) return t;
-  const Raster r = rasterise_shape(l, w, h);
+  const Raster r = window ? rasterise_shape(l, w, h, *window) : rasterise_shape(l, w, h);
   if (r.pixels.empty()) return nullptr;
   SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), w * 4);
-  return keep(key, tex, w, h);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+  if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.w * 4);
+  return keep(key, tex, r.w, r.h);
 }
 
 const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h) {
@@ -266,9 +338,18 @@ const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h)
   return keep(key, box.release());
 }
 
-double ScreenPainter::image_aspect(const std::string& file) const {
+double ScreenPainter::image_aspect(const std::string& file) {
   auto it = aspects_.find(file);
-  return it == aspects_.end() ? 0 : it->second;
+  if (it != aspects_.end()) return it->second;
+  if (!is_svg(file)) return 0;
+  // The size the file declares, read from its first few kilobytes.
+  std::ifstream in(assets_ / file, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const auto size = svg_declared_size(head);
+  if (!size) return 0;
+  return aspects_[file] = size->w / size->h;
 }
 
 const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h) {
@@ -290,7 +371,7 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
     failed_.insert(l.image);
     return nullptr;
   }
-  aspects_[l.image] = static_cast<double>(s->w) / s->h;
+  aspects_.emplace(l.image, static_cast<double>(s->w) / s->h);
   return keep(key, s);
 }
 

@@ -1,7 +1,12 @@
 // Draws the open screen: its components deepest first (ties in component order), each
-// picture's layers in the component's box. Shapes, letters and SVG images are rasterised at
-// the pixel size they are drawn at, rounded up to a size bucket, and kept as textures in a
-// cache bounded in bytes, least recently used first out.
+// picture's layers in the component's box. Shapes, letters and SVG images are rasterised and
+// kept as textures in a cache bounded in bytes, least recently used first out. A layer drawn
+// at the same size as in the frame before is settled: it is rasterised at its exact size in
+// whole pixels and copied as it is, which in software costs half as much as a filtered
+// scaling; a large shape that reaches outside the design area (the backdrop hills) is
+// rasterised only where it shows. A layer that changes size (a tile growing, a button
+// wiggling) is rasterised at its size rounded up to a size bucket and scaled down, so that an
+// animation reuses a few dozen rasters instead of making one a frame.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +21,7 @@
 #include "platform/sdl/byte_lru.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/shape_raster.hpp"
 #include "runtime/picture.hpp"
 
 namespace wg {
@@ -24,7 +30,13 @@ class Component;
 class Runtime;
 
 struct PainterOptions {
-  std::size_t texture_bytes = std::size_t{64} << 20;
+  // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
+  // of the design area as drawn, but at least `min_texture_bytes`. The rasters of one screen
+  // take about two thirds of a design area, most of it the backdrop, so three hold the
+  // backdrops in use and the last few screens: paging back and forth rasterises little.
+  std::size_t texture_bytes = 0;
+  double texture_screens = 3;
+  std::size_t min_texture_bytes = std::size_t{8} << 20;
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
@@ -49,6 +61,7 @@ class ScreenPainter {
   void drop_textures();
 
   std::size_t texture_bytes() const { return textures_.bytes(); }
+  std::size_t texture_bound() const { return textures_.max_bytes(); }
   std::size_t texture_count() const { return textures_.size(); }
   std::size_t rasterised() const { return rasterised_; }
 
@@ -58,16 +71,38 @@ class ScreenPainter {
     int w = 0, h = 0;
   };
 
-  void paint(const Component& c, double xscale, double yscale, const DesignToPixels& map,
-             bool draw);
-  void paint_layer(const Layer& layer, SDL_FRect rect, SDL_RendererFlip flip, bool draw);
-  const Texture* shape(const Layer& layer, int w, int h);
+  // One layer of one component, to know whether it is drawn at the size it had before.
+  struct LayerOf {
+    const Component* component;
+    std::size_t layer;
+    bool operator==(const LayerOf&) const = default;
+  };
+  struct LayerOfHash {
+    std::size_t operator()(const LayerOf& k) const {
+      return std::hash<const void*>()(k.component) * 31 + k.layer;
+    }
+  };
+  struct PixelSize {
+    int w, h;
+    bool operator==(const PixelSize&) const = default;
+  };
+  // How a layer is to be drawn this time.
+  enum class Sizing { settle, bucket, exact };
+
+  // Sets the texture bound for the design area as it is drawn now.
+  void fit_bound(const PixelRect& area);
+  void paint(const Component& c, double xscale, double yscale, const DesignToPixels& map, bool draw,
+             Sizing sizing);
+  void paint_layer(const Layer& layer, LayerOf which, SDL_FRect rect, SDL_RendererFlip flip,
+                   bool draw, Sizing sizing);
+  const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
   const Texture* glyph(const Layer& layer, int w, int h);
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
   const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h);
-  // The image's width over its height, learnt from its first raster; 0 until then.
-  double image_aspect(const std::string& file) const;
+  // The image's width over its height: for an SVG the size it declares, else learnt from its
+  // first raster; 0 until then.
+  double image_aspect(const std::string& file);
 
   SDL_Renderer* renderer_;
   std::filesystem::path assets_;
@@ -79,6 +114,8 @@ class ScreenPainter {
   std::unordered_map<std::string, double> aspects_;
   std::set<std::string> failed_;
   std::vector<const Component*> order_;
+  // Each layer's exact size when it was last drawn, and in the draw going on.
+  std::unordered_map<LayerOf, PixelSize, LayerOfHash> sizes_before_, sizes_now_;
   PixelRect area_;  // where the design space lies in the drawable
   std::size_t rasterised_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wg {
 
@@ -22,14 +23,17 @@ double round_rect_distance(double x, double y, double hx, double hy, double r) {
   const double qx = std::abs(x) - (hx - r);
   const double qy = std::abs(y) - (hy - r);
   const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
-  return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0) - r;
+  // Plain square roots: std::hypot guards against overflow that pixel distances never reach,
+  // at several times the cost.
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - r;
 }
 
 // Signed distance to an ellipse of semi-axes a, b: the implicit function divided by the length
 // of its gradient, exact on the outline and close within a few pixels of it.
 double ellipse_distance(double x, double y, double a, double b) {
-  const double k0 = std::hypot(x / a, y / b);
-  const double k1 = std::hypot(x / (a * a), y / (b * b));
+  const double u = x / a, v = y / b, u1 = u / a, v1 = v / b;
+  const double k0 = std::sqrt(u * u + v * v);
+  const double k1 = std::sqrt(u1 * u1 + v1 * v1);
   if (k1 == 0) return -std::min(a, b);
   return k0 * (k0 - 1) / k1;
 }
@@ -48,10 +52,16 @@ std::uint32_t pack(double r, double g, double b, double a) {
 }  // namespace
 
 Raster rasterise_shape(const Layer& layer, int w, int h) {
+  return rasterise_shape(layer, w, h, RasterWindow{0, 0, w, h});
+}
+
+Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
   Raster out;
-  if (w <= 0 || h <= 0 || !(layer.w > 0) || !(layer.h > 0)) return out;
-  out.w = w;
-  out.h = h;
+  const int x0 = std::max(window.x, 0), y0 = std::max(window.y, 0);
+  const int x1 = std::min(window.x + window.w, w), y1 = std::min(window.y + window.h, h);
+  if (x1 <= x0 || y1 <= y0 || !(layer.w > 0) || !(layer.h > 0)) return out;
+  out.w = x1 - x0;
+  out.h = y1 - y0;
 
   const double unit = std::min(w / layer.w, h / layer.h);
   const double hx = w / 2.0, hy = h / 2.0;
@@ -64,17 +74,34 @@ Raster rasterise_shape(const Layer& layer, int w, int h) {
   // Pixels outside the shape keep the colour of its edge at zero alpha, so that a filtered,
   // scaled draw fades the edge out instead of darkening it.
   const Colour& edge = stroke_width > 0 ? stroke : fill;
-  out.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+  out.pixels.assign(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h),
                     pack(edge.r, edge.g, edge.b, 0));
+  // Well inside the stroke every pixel is the fill alone. (The ellipse's distance is an
+  // estimate that rises again near the middle; with a stroke thicker than half the shape's
+  // smaller half-axis, or in a raster a pixel thin, the solid part of a row would not be one
+  // run, so such a shape is worked out pixel by pixel.)
+  const double solid = !ellipse || (stroke_width <= std::min(hx, hy) / 2 && std::min(hx, hy) >= 1)
+                           ? -0.5 - stroke_width
+                           : -std::numeric_limits<double>::infinity();
+  const std::uint32_t fill_px = pack(fill.r, fill.g, fill.b, fill.a);
 
-  // Both shapes are symmetric about their centre: work out one quarter and mirror it.
-  const int qw = (w + 1) / 2, qh = (h + 1) / 2;
-  for (int j = 0; j < qh; ++j) {
+  // Row by row: both shapes are symmetric about the middle and convex, so from the edge of
+  // the raster a row is transparent up to the outline, then anti-aliased (and stroked), then
+  // solid fill to the middle. Only the first two are worked out pixel by pixel, from the left
+  // edge, and mirrored to the right.
+  const int half = (w + 1) / 2;
+  for (int j = y0; j < y1; ++j) {
+    std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j - y0) * out.w;
+    auto put = [&](int i, std::uint32_t px) {
+      if (i >= x0 && i < x1) row[i - x0] = px;
+    };
     const double y = j + 0.5 - hy;
-    for (int i = 0; i < qw; ++i) {
+    int i = 0;
+    for (; i < half; ++i) {
       const double x = i + 0.5 - hx;
       const double d =
           ellipse ? ellipse_distance(x, y, hx, hy) : round_rect_distance(x, y, hx, hy, radius);
+      if (d <= solid) break;
       const double outer = coverage(d);
       if (outer <= 0) continue;
       // The fill covers what lies inside the stroke; the stroke the ring between.
@@ -85,15 +112,11 @@ Raster rasterise_shape(const Layer& layer, int w, int h) {
       const std::uint32_t px =
           pack((fill.r * fa + stroke.r * sa) / a, (fill.g * fa + stroke.g * sa) / a,
                (fill.b * fa + stroke.b * sa) / a, a);
-      const int mi = w - 1 - i, mj = h - 1 - j;
-      auto put = [&](int px_x, int px_y) {
-        out.pixels[static_cast<std::size_t>(px_y) * static_cast<std::size_t>(w) +
-                   static_cast<std::size_t>(px_x)] = px;
-      };
-      put(i, j);
-      put(mi, j);
-      put(i, mj);
-      put(mi, mj);
+      put(i, px);
+      put(w - 1 - i, px);
+    }
+    if (fill.a > 0) {
+      for (int k = std::max(i, x0); k < std::min(w - i, x1); ++k) row[k - x0] = fill_px;
     }
   }
   return out;

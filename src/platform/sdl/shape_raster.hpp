@@ -18,9 +18,17 @@ struct Raster {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
 };
 
+// A part of a raster, in its pixels.
+struct RasterWindow {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // Draws a round_rect or ellipse layer so that its box fills w x h pixels. Corner radius and
 // stroke width scale with the smaller of the two axis scales; the stroke lies inside the
 // outline, so nothing is drawn outside the box.
 Raster rasterise_shape(const Layer& layer, int w, int h);
+// Only the part of that raster inside `window` (clipped to the raster), exactly as it is
+// there: for a large shape that lies partly outside what is drawn, like a backdrop's hills.
+Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window);
 
 }  // namespace wg

@@ -1,0 +1,79 @@
+#include "platform/sdl/svg_size.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <string>
+
+namespace wg {
+
+namespace {
+
+// The value of attribute `name` in the element text `tag`, or nothing.
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    // A whole attribute name: preceded by a space, followed by '=' and a quote.
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    std::size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const char quote = tag[i];
+    const std::size_t end = tag.find(quote, i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// Parses a number at the front of `text`, skipping leading spaces and commas; advances it.
+std::optional<double> number(std::string_view& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == ','))
+    ++i;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v);
+  if (ec != std::errc()) return std::nullopt;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return v;
+}
+
+// A length that is a plain number or in px.
+std::optional<double> length(std::string_view text) {
+  const auto v = number(text);
+  if (!v || !(*v > 0)) return std::nullopt;
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  if (!text.empty() && text != "px") return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<SvgSize> svg_declared_size(std::string_view text) {
+  std::size_t open = text.find("<svg");
+  while (open != std::string_view::npos && open + 4 < text.size() &&
+         !std::isspace(static_cast<unsigned char>(text[open + 4])))
+    open = text.find("<svg", open + 4);
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = text.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = text.substr(open + 4, close - open - 4);
+
+  const auto w = attribute(tag, "width"), h = attribute(tag, "height");
+  if (w && h) {
+    const auto wl = length(*w), hl = length(*h);
+    if (wl && hl) return SvgSize{*wl, *hl};
+    return std::nullopt;
+  }
+  if (w || h) return std::nullopt;
+  if (const auto box = attribute(tag, "viewBox")) {
+    std::string_view rest = *box;
+    const auto x = number(rest), y = number(rest), bw = number(rest), bh = number(rest);
+    if (x && y && bw && bh && *bw > 0 && *bh > 0) return SvgSize{*bw, *bh};
+  }
+  return std::nullopt;
+}
+
+}  // namespace wg

@@ -1,0 +1,48 @@
+// Reading the size an SVG declares on its root element, as the rasteriser would take it.
+#include "platform/sdl/svg_size.hpp"
+
+#include <gtest/gtest.h>
+
+namespace wg {
+namespace {
+
+TEST(SvgSize, WidthAndHeightOrElseTheViewBox) {
+  struct Case {
+    const char* text;
+    double w, h;  // 0 for none
+  };
+  const Case cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256" viewBox="0 0 32 32">)",
+       512, 256},
+      {R"(<?xml version="1.0"?><!-- a comment --><svg width='40px' height = "30px">)", 40, 30},
+      {R"(<svg viewBox="0 0 160 90" xmlns="http://www.w3.org/2000/svg">)", 160, 90},
+      {R"(<svg viewBox="-5,-5 20,10">)", 20, 10},
+      {"<svg\nwidth=\"3\"\nheight=\"4\">", 3, 4},
+      // The stroke-width of a child is not the root's width.
+      {R"(<svg viewBox="0 0 8 2"><rect stroke-width="5" width="9" height="9"/></svg>)", 8, 2},
+      {R"(<svgx width="1" height="1"><svg width="6" height="2">)", 6, 2},
+      // What the rasteriser works out on its own: no answer here.
+      {R"(<svg width="100%" height="100%" viewBox="0 0 4 3">)", 0, 0},
+      {R"(<svg width="10mm" height="5mm">)", 0, 0},
+      {R"(<svg width="10" viewBox="0 0 4 3">)", 0, 0},
+      {R"(<svg width="0" height="5">)", 0, 0},
+      {R"(<svg viewBox="0 0 0 3">)", 0, 0},
+      {R"(<svg>)", 0, 0},
+      {R"(<svg width="5" height="5")", 0, 0},
+      {"not an svg at all", 0, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto size = svg_declared_size(c.text);
+    if (c.w == 0) {
+      EXPECT_FALSE(size) << c.text;
+    } else {
+      ASSERT_TRUE(size) << c.text;
+      EXPECT_EQ(size->w, c.w) << c.text;
+      EXPECT_EQ(size->h, c.h) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wg
