@@ -60,8 +60,8 @@ TEST(BenchSettings, BadValuesAreRefusedNamingTheVariable) {
 class Presents : public testing::Test {
  protected:
   void add(double at_ms, double due_ms, long step, bool scene = true, bool opened = false) {
-    times.add({static_cast<std::uint64_t>(at_ms), static_cast<std::uint64_t>(due_ms), step, scene,
-               opened});
+    const auto at = static_cast<std::uint64_t>(at_ms), due = static_cast<std::uint64_t>(due_ms);
+    times.add({at, due, due, at, step, scene, opened});
   }
   PresentTimes times{1000};
 };

@@ -75,6 +75,8 @@ BenchSettings read_bench_settings(const std::function<const char*(const char*)>&
 void PresentTimes::add(const Presented& p) {
   constexpr double frame_ms = 1000.0 / 60;
   ++stats_.draws;
+  stats_.draw_ms.push_back(p.presenting > p.drawing ? ms(p.presenting - p.drawing) : 0);
+  stats_.present_ms.push_back(p.ticks > p.presenting ? ms(p.ticks - p.presenting) : 0);
   if (last_ && p.opened) {
     stats_.open_ms.push_back(p.ticks > p.due ? ms(p.ticks - p.due) : 0);
   } else if (last_ && p.scene) {
@@ -103,7 +105,15 @@ BenchProbe::~BenchProbe() {
   if (sound_) Mix_SetPostMix(nullptr, nullptr);
 }
 
-void BenchProbe::watch_sound(const MixerSoundPlayer& sound) {
+void TimedSound::play(std::string_view name, int priority) {
+  const std::uint64_t t0 = SDL_GetPerformanceCounter();
+  inner_.play(name, priority);
+  const std::uint64_t t1 = SDL_GetPerformanceCounter();
+  play_ms_.push_back(static_cast<double>(t1 - t0) * 1000.0 / SDL_GetPerformanceFrequency());
+}
+
+void BenchProbe::watch_sound(MixerSoundPlayer& sound) {
+  timed_.emplace(sound);
   if (!sound.has_device()) return;
   sound_ = &sound;
   Mix_SetPostMix(&BenchProbe::post_mix, this);
@@ -154,7 +164,8 @@ void BenchProbe::report(const FrontEnd& front) {
        << " skipped=" << p.skipped << " latency_ms=" << spread(p.latency_ms)
        << " gaps=" << p.gaps_ms.size() << " long_gaps=" << p.long_gaps
        << " gap_ms=" << spread(p.gaps_ms) << " opens=" << p.open_ms.size()
-       << " open_ms=" << spread(p.open_ms) << " cpu_s=" << fixed(u.cpu_seconds, 3)
+       << " open_ms=" << spread(p.open_ms) << " draw_ms=" << spread(p.draw_ms)
+       << " present_ms=" << spread(p.present_ms) << " cpu_s=" << fixed(u.cpu_seconds, 3)
        << " cpu_since_mark_s=" << fixed(cpu_at_mark_ < 0 ? 0 : u.cpu_seconds - cpu_at_mark_, 3)
        << " peak_rss_kb=" << u.peak_kb << " textures=" << painter.texture_count()
        << " texture_bytes=" << painter.texture_bytes() << " rasterised=" << painter.rasterised();
@@ -171,7 +182,8 @@ void BenchProbe::report(const FrontEnd& front) {
     out_ << " audio_driver=" << SDL_GetCurrentAudioDriver() << " audio_rate=" << rate
          << " audio_channels=" << channels
          << " audio_buffer_frames=" << (frame_bytes > 0 ? mix_bytes_ / frame_bytes : 0)
-         << " audio_period_ms=" << fixed(period_ms, 2)
+         << " audio_period_ms=" << fixed(period_ms, 2) << " plays=" << timed_->play_ms().size()
+         << " play_ms=" << spread(timed_->play_ms())
          << " sound_cache_bytes=" << sound_->cached_bytes()
          << " sound_clips=" << sound_->cached_clips();
   } else {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdl/loop_observer.hpp"
+#include "runtime/platform.hpp"
 
 namespace wg {
 
@@ -49,6 +50,8 @@ struct PresentStats {
   std::vector<double> latency_ms;
   std::vector<double> gaps_ms;
   std::vector<double> open_ms;
+  std::vector<double> draw_ms;     // drawing into the renderer, every present
+  std::vector<double> present_ms;  // handing the picture over, every present
 };
 
 class PresentTimes {
@@ -65,6 +68,19 @@ class PresentTimes {
   std::optional<Presented> last_;
 };
 
+// Hands each sound on to the app's player and times the call: a clip's first play decodes it.
+class TimedSound : public SoundPlayer {
+ public:
+  explicit TimedSound(SoundPlayer& inner) : inner_(inner) {}
+  void play(std::string_view name, int priority) override;
+  void stop_all() override { inner_.stop_all(); }
+  const std::vector<double>& play_ms() const { return play_ms_; }
+
+ private:
+  SoundPlayer& inner_;
+  std::vector<double> play_ms_;
+};
+
 class BenchProbe : public LoopObserver {
  public:
   BenchProbe(BenchSettings settings, const ScreenList& screens, std::ostream& out);
@@ -72,8 +88,9 @@ class BenchProbe : public LoopObserver {
   BenchProbe(const BenchProbe&) = delete;
   BenchProbe& operator=(const BenchProbe&) = delete;
 
-  // Watches the mixer's output buffers; call once the sound is open.
-  void watch_sound(const MixerSoundPlayer& sound);
+  // Watches the mixer's output buffers and times every sound played through sound().
+  void watch_sound(MixerSoundPlayer& sound);
+  SoundPlayer& sound() { return *timed_; }
 
   void on_step(Runtime& rt) override;
   void on_present(const Presented& p) override;
@@ -91,6 +108,7 @@ class BenchProbe : public LoopObserver {
   long steps_ = 0;
   double cpu_at_mark_ = -1;
   const MixerSoundPlayer* sound_ = nullptr;
+  std::optional<TimedSound> timed_;
   std::atomic<int> mix_bytes_{0};
   std::atomic<long> mixes_{0};
   std::atomic<std::uint64_t> first_mix_ticks_{0}, last_mix_ticks_{0};

@@ -191,14 +191,16 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   const bool scene = snapshot_.update(rt);
   const bool overlay = options_.overlay && options_.overlay->changed();
   if (!scene && !overlay && !dirty_) return;
+  const std::uint64_t drawing = now();
   painter_->draw(rt, box_);
   if (options_.overlay) options_.overlay->draw(renderer_.get(), box_.map);
+  const std::uint64_t presenting = now();
   SDL_RenderPresent(renderer_.get());
   dirty_ = false;
   ++stats_.draws;
   if (options_.observer)
-    options_.observer->on_present(
-        {now(), clock_.last_due(), stats_.steps, scene, opened_since_present_});
+    options_.observer->on_present({now(), clock_.last_due(), drawing, presenting, stats_.steps,
+                                   scene, opened_since_present_});
   opened_since_present_ = false;
 }
 

@@ -10,11 +10,13 @@ class Runtime;
 
 // A frame that was presented, times on the performance counter.
 struct Presented {
-  std::uint64_t ticks = 0;  // when the present returned
-  std::uint64_t due = 0;    // when the step it shows fell due
-  long step = 0;            // the count of steps run so far
-  bool scene = false;       // the screen's content changed, not only the overlay or the window
-  bool opened = false;      // a screen opened since the last present
+  std::uint64_t ticks = 0;       // when the present returned
+  std::uint64_t due = 0;         // when the step it shows fell due
+  std::uint64_t drawing = 0;     // when its drawing began
+  std::uint64_t presenting = 0;  // when its present was called
+  long step = 0;                 // the count of steps run so far
+  bool scene = false;            // the screen's content changed, not only the overlay or the window
+  bool opened = false;           // a screen opened since the last present
 };
 
 class LoopObserver {

@@ -26,7 +26,9 @@ class MixerSoundPlayer : public SoundPlayer {
   // Output buffer in sample frames: about 11 ms at 48 kHz, so a sound starts within a few
   // milliseconds of the frame that plays it.
   static constexpr int buffer_frames = 512;
-  static constexpr std::size_t default_cache_bytes = std::size_t{24} << 20;
+  // Decoded clips at 48 kHz stereo take 192 kB a second: 4 MiB keeps the alphabet and the last
+  // few dozen words. A clip that has gone is decoded again in about a millisecond.
+  static constexpr std::size_t default_cache_bytes = std::size_t{4} << 20;
 
   explicit MixerSoundPlayer(std::filesystem::path sounds_dir,
                             std::size_t cache_bytes = default_cache_bytes);
