@@ -1,9 +1,11 @@
 // The app: the runtime in an SDL window with real sound. It takes no command line; the assets
 // folder is $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
 #include <SDL.h>
+#include <locale.h>
 
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,13 +23,34 @@
 
 namespace {
 
-int run_app(const char* argv0) {
+using Loading = std::future<std::unique_ptr<wg::AppData>>;
+
+// Loads the assets on a thread of its own, so that they load while SDL opens the display:
+// each takes some 20 to 40 ms at start-up. The thread reads numbers in the C locale, whatever
+// the process's locale, which SDL's X11 start-up switches for a moment.
+Loading load_in_background(const char* argv0) {
+  return std::async(std::launch::async, [argv0] {
+    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c) uselocale(c);
+    struct Restore {
+      locale_t c;
+      ~Restore() {
+        if (!c) return;
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(c);
+      }
+    } restore{c};
+    return wg::AppData::load(wg::default_assets_dir(argv0));
+  });
+}
+
+int run_app(Loading& loading) {
   std::unique_ptr<wg::AppData> data;
   wg::BenchSettings bench;
   std::optional<wg::ScreenId> first;
   try {
     bench = wg::read_bench_settings([](const char* name) { return std::getenv(name); });
-    data = wg::AppData::load(wg::default_assets_dir(argv0));
+    data = loading.get();
     if (bench.start) {
       first = data->screens().find(*bench.start);
       if (!first)
@@ -82,8 +105,8 @@ int run_app(const char* argv0) {
   try {
     wg::FrontEnd front(options);
     wg::Runtime rt(data->screens(), data->kinds,
-                   wg::Platform{sound, random, urls, ads, log, android}, data->screen_data.width,
-                   data->screen_data.height, &front);
+                   wg::Platform{probe ? probe->sound() : sound, random, urls, ads, log, android},
+                   data->screen_data.width, data->screen_data.height, &front);
     const int status = front.run(rt, first);
     if (probe) probe->report(front);
     return status;
@@ -96,11 +119,12 @@ int run_app(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Loading loading = load_in_background(argc > 0 ? argv[0] : nullptr);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
     return 1;
   }
-  const int status = run_app(argc > 0 ? argv[0] : nullptr);
+  const int status = run_app(loading);
   SDL_Quit();
   return status;
 }
