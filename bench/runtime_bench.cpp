@@ -27,23 +27,30 @@ struct Headless {
   wg::RecordingLog log{trace};
   wg::RecordingAds ads{trace};
   wg::SeededRandom random{1};
-  wg::Runtime rt{data().screens(), data().kinds,
-                 wg::Platform{sound, random, urls, ads, log, false},
+  wg::Runtime rt{data().screens(), data().kinds, wg::Platform{sound, random, urls, ads, log, false},
                  data().screen_data.width, data().screen_data.height};
 };
 
-// The screen with the most components of a name prefix.
-wg::ScreenId busiest(const std::string& prefix) {
+// The screen with the most components among those holding a component of `kind` (or of a
+// kind extending it).
+wg::ScreenId busiest(const std::string& kind) {
   wg::ScreenId best{0};
   std::size_t most = 0;
   const auto& all = data().screens().all();
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (all[i].name.rfind(prefix, 0) == 0 && all[i].placements.size() > most) {
+    bool holds = false;
+    for (const auto& p : all[i].placements) holds |= p.kind && p.kind->matches(kind);
+    if (holds && all[i].placements.size() > most) {
       most = all[i].placements.size();
       best = wg::ScreenId{static_cast<int>(i)};
     }
   }
   return best;
+}
+
+wg::Point centre(const wg::Component& c) {
+  const wg::Box b = c.box();
+  return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
 }
 
 void BM_LoadAllData(benchmark::State& state) {
@@ -54,7 +61,7 @@ BENCHMARK(BM_LoadAllData)->Unit(benchmark::kMillisecond);
 // One frame while the reveal runs, on the learn screen with the most components.
 void BM_FrameBusiestLearnScreen(benchmark::State& state) {
   Headless h;
-  wg::ScreenId id = busiest("rm_");
+  wg::ScreenId id = busiest("spell_button");
   state.SetLabel(data().screens().at(id).name);
   h.rt.start(id);
   long n = 0;
@@ -69,23 +76,37 @@ void BM_FrameBusiestLearnScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBusiestLearnScreen)->Unit(benchmark::kMicrosecond);
 
+// One frame on the quiz screen with the most components, a piece held and dragged about.
 void BM_FrameBusiestQuizScreen(benchmark::State& state) {
   Headless h;
-  wg::ScreenId id = busiest("rmquiz");
+  wg::ScreenId id = busiest("quiz_piece");
   state.SetLabel(data().screens().at(id).name);
   h.rt.start(id);
+  for (const auto& c : h.rt.components()) {
+    if (c->kind().family() != "quiz_piece") continue;
+    h.rt.begin_frame();
+    h.rt.press(centre(*c));
+    h.rt.end_frame();
+    break;
+  }
+  long n = 0;
   for (auto _ : state) {
     h.rt.begin_frame();
-    h.rt.move({800, 500});
+    h.rt.move({400 + static_cast<double>(++n % 200), 300});
     h.rt.end_frame();
   }
 }
 BENCHMARK(BM_FrameBusiestQuizScreen)->Unit(benchmark::kMicrosecond);
 
-// Opening a learn screen: removing the old components and creating the new ones.
+// Opening a screen: removing the old components and creating the new ones, between the two
+// busiest learn screens and between the busiest quiz screen and the easy track's first.
 void BM_ScreenChange(benchmark::State& state) {
   Headless h;
-  wg::ScreenId a = busiest("rm_"), b = busiest("rmsixwords");
+  const bool quiz = state.range(0) == 1;
+  wg::ScreenId a = quiz ? busiest("quiz_piece") : busiest("spell_button");
+  wg::ScreenId b =
+      quiz ? *data().screens().find("rmquizeasy1") : *data().screens().find("rmsixwords1");
+  state.SetLabel(data().screens().at(a).name + " <-> " + data().screens().at(b).name);
   h.rt.start(a);
   bool flip = false;
   for (auto _ : state) {
@@ -95,7 +116,7 @@ void BM_ScreenChange(benchmark::State& state) {
     h.rt.end_frame();
   }
 }
-BENCHMARK(BM_ScreenChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
