@@ -2,6 +2,9 @@
 // folder is $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
 #include <SDL.h>
 #include <locale.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <exception>
@@ -51,6 +54,11 @@ int run_app(Loading& loading) {
   try {
     bench = wg::read_bench_settings([](const char* name) { return std::getenv(name); });
     data = loading.get();
+#ifdef __GLIBC__
+    // The loader's JSON documents are freed by now; their pages go back to the system instead
+    // of staying with the loading thread's heap (6 MB of the app's peak).
+    malloc_trim(0);
+#endif
     if (bench.start) {
       first = data->screens().find(*bench.start);
       if (!first)

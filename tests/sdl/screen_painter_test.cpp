@@ -286,14 +286,14 @@ TEST_F(PainterTest, ALargeShapeReachingOutsideIsRasterisedOnlyWhereItShows) {
   EXPECT_EQ(design_pixel(350, 740), 0x336699u);   // above it
 }
 
-// Without a fixed bound, the cache holds three design areas' worth, at least 8 MiB, and
+// Without a fixed bound, the cache holds two design areas' worth, at least 8 MiB, and
 // follows the window's size.
 TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   make(1600, 1000);
   const Kind* k = scene.kind("dot", test::square(10, 10, 0xffffffff));
   Runtime& rt = scene.open({{k, 800, 500, 1, 1, 0}});
   draw(rt);
-  EXPECT_EQ(painter->texture_bound(), 3u * 1600 * 1000 * 4);
+  EXPECT_EQ(painter->texture_bound(), 2u * 1600 * 1000 * 4);
   box = fit_letterbox(1600, 1000, 800, 500);
   draw(rt);
   EXPECT_EQ(painter->texture_bound(), std::size_t{8} << 20);
