@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -31,8 +32,8 @@ using Loading = std::future<std::unique_ptr<wg::AppData>>;
 // Loads the assets on a thread of its own, so that they load while SDL opens the display:
 // each takes some 20 to 40 ms at start-up. The thread reads numbers in the C locale, whatever
 // the process's locale, which SDL's X11 start-up switches for a moment.
-Loading load_in_background(const char* argv0) {
-  return std::async(std::launch::async, [argv0] {
+Loading load_in_background(const std::filesystem::path& assets) {
+  return std::async(std::launch::async, [assets] {
     locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     if (c) uselocale(c);
     struct Restore {
@@ -43,16 +44,24 @@ Loading load_in_background(const char* argv0) {
         freelocale(c);
       }
     } restore{c};
-    return wg::AppData::load(wg::default_assets_dir(argv0));
+    return wg::AppData::load(assets);
   });
 }
 
-int run_app(Loading& loading) {
-  std::unique_ptr<wg::AppData> data;
+int run_app(const std::filesystem::path& assets, Loading& loading) {
   wg::BenchSettings bench;
-  std::optional<wg::ScreenId> first;
   try {
     bench = wg::read_bench_settings([](const char* name) { return std::getenv(name); });
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+  // The sound device opens while the assets are still loading: with a sound server to talk
+  // to, it takes a while of its own.
+  wg::MixerSoundPlayer sound(assets / "sounds");
+  std::unique_ptr<wg::AppData> data;
+  std::optional<wg::ScreenId> first;
+  try {
     data = loading.get();
 #ifdef __GLIBC__
     // The loader's JSON documents are freed by now; their pages go back to the system instead
@@ -86,7 +95,6 @@ int run_app(Loading& loading) {
   wg::StandinAds ads(ad_timing, failures);
   wg::StandinAdsView ad_view(ads, data->screen_data.width, data->screen_data.height);
 
-  wg::MixerSoundPlayer sound(data->assets / "sounds");
   wg::SdlUrlOpener urls;
   wg::StderrLog log;
   // Seeded from the clock, as the components ask for.
@@ -127,12 +135,13 @@ int run_app(Loading& loading) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Loading loading = load_in_background(argc > 0 ? argv[0] : nullptr);
+  const std::filesystem::path assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  Loading loading = load_in_background(assets);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
     return 1;
   }
-  const int status = run_app(loading);
+  const int status = run_app(assets, loading);
   SDL_Quit();
   return status;
 }
