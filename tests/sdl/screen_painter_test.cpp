@@ -263,27 +263,32 @@ TEST_F(PainterTest, ALayerThatKeepsItsSizeGetsARasterOfItsExactSize) {
 }
 
 // The backdrop's hills reach far below and beside the design area: only what shows is
-// rasterised, and it is drawn where the whole would be.
+// rasterised, and it is drawn where the whole would be; on a large display too, where the
+// whole hill would be longer than a raster may be.
 TEST_F(PainterTest, ALargeShapeReachingOutsideIsRasterisedOnlyWhereItShows) {
-  make(800, 500);
-  Layer hill;
-  hill.type = Layer::Type::ellipse;
-  hill.x = -400;
-  hill.y = 760;
-  hill.w = 1500;
-  hill.h = 520;
-  hill.fill = 0x3fb56bffu;
-  const Kind* k = scene.kind("hill", Picture{1600, 1000, 0, 0, {hill}});
-  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 0, 0, 1, 1, 0}});
-  painter->prewarm(rt, box);
-  draw(rt);
-  EXPECT_EQ(painter->rasterised(), 1u);
-  const std::size_t whole = 750u * 260 * 4;  // the ellipse at half scale
-  EXPECT_LT(painter->texture_bytes(), whole / 2);
-  EXPECT_EQ(design_pixel(350, 990), 0x3fb56bu);   // the top of the hill, in the middle
-  EXPECT_EQ(design_pixel(20, 980), 0x3fb56bu);    // its flank at the left edge
-  EXPECT_EQ(design_pixel(1200, 990), 0x336699u);  // beside it
-  EXPECT_EQ(design_pixel(350, 740), 0x336699u);   // above it
+  for (const int w : {800, 3200}) {
+    make(w, w * 5 / 8);
+    Layer hill;
+    hill.type = Layer::Type::ellipse;
+    hill.x = -400;
+    hill.y = 760;
+    hill.w = 1500;
+    hill.h = 520;
+    hill.fill = 0x3fb56bffu;
+    const Kind* k = scene.kind("hill", Picture{1600, 1000, 0, 0, {hill}});
+    Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 0, 0, 1, 1, 0}});
+    painter->prewarm(rt, box);
+    draw(rt);
+    EXPECT_EQ(painter->rasterised(), 1u) << w;
+    const double scale = w / 1600.0;
+    const auto whole = static_cast<std::size_t>(1500 * scale * 520 * scale * 4);
+    EXPECT_LT(painter->texture_bytes(), whole / 2) << w;
+    EXPECT_EQ(design_pixel(350, 990), 0x3fb56bu) << w;   // the top of the hill, in the middle
+    EXPECT_EQ(design_pixel(20, 980), 0x3fb56bu) << w;    // its flank at the left edge
+    EXPECT_EQ(design_pixel(1200, 990), 0x336699u) << w;  // beside it
+    EXPECT_EQ(design_pixel(350, 740), 0x336699u) << w;   // above it
+    EXPECT_EQ(design_pixel(20, 770), 0x336699u) << w;    // above its flank
+  }
 }
 
 // Without a fixed bound, the cache holds two design areas' worth, at least 8 MiB, and

@@ -292,9 +292,10 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Su
 
 const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
                                                    const RasterWindow* window) {
+  // A whole shape beyond the longest side is made smaller and scaled up; a window of one is no
+  // larger than the design area anyway.
   const int longest = std::max(w, h);
-  if (longest > options_.max_shape_side) {
-    window = nullptr;
+  if (!window && longest > options_.max_shape_side) {
     const double k = static_cast<double>(options_.max_shape_side) / longest;
     w = std::max(1, static_cast<int>(std::ceil(w * k)));
     h = std::max(1, static_cast<int>(std::ceil(h * k)));
