@@ -1,28 +1,45 @@
 # Helpers for the measuring scripts in bench/ (sourced, not run): a private X server, the
 # app's benchmark mode, reading its figures, and watching another program's window.
 
-# Starts Xvfb at 1920x1080 on the first free display from :90 and exports DISPLAY; it is
-# stopped when the calling script exits.
-start_xvfb() {
-  local n
-  for n in $(seq 90 120); do
+XVFB_PIDS=()
+
+# Stops every X server these scripts started.
+stop_xvfbs() {
+  local p
+  for p in "${XVFB_PIDS[@]}"; do
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+  XVFB_PIDS=()
+}
+
+# Starts an Xvfb screen of GEOMETRY (WxH) on the first free display from :90 and sets
+# NEW_DISPLAY to it; it is stopped when the calling script exits.
+new_xvfb() {
+  local n i pid
+  for n in $(seq 90 130); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
+    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
     for i in $(seq 100); do
-      if xdpyinfo >/dev/null 2>&1; then
-        trap 'kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        XVFB_PIDS+=("$pid")
+        trap stop_xvfbs EXIT
+        NEW_DISPLAY=":$n"
         return 0
       fi
-      if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
+      kill -0 "$pid" 2>/dev/null || break
       sleep 0.05
     done
-    kill "$XVFB_PID" 2>/dev/null
+    kill "$pid" 2>/dev/null
   done
   echo "bench: cannot start Xvfb" >&2
   return 1
+}
+
+# A 1920x1080 X server of our own for everything that follows: DISPLAY is set to it.
+start_xvfb() {
+  new_xvfb 1920x1080 && export DISPLAY=$NEW_DISPLAY
 }
 
 # Runs the app in its benchmark mode with the given VAR=VALUE settings and prints its closing

@@ -26,7 +26,7 @@ runs=${RUNS:-3}
 # A home of its own, so that the peer starts as it would for a child who has used it once:
 # its first run shows a welcome dialog, which a first, unmeasured run gets out of the way.
 home=$(mktemp -d)
-trap 'rm -rf "$home"; [[ -z ${XVFB_PID:-} ]] || kill "$XVFB_PID" 2>/dev/null || true' EXIT
+trap 'rm -rf "$home"; stop_xvfbs' EXIT
 mkdir -m 700 "$home/runtime"
 peer_cmd=(env HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "$peer" --window)
 ours_cmd=(env SDL_AUDIODRIVER=dummy "$build/wordgarden")

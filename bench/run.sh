@@ -107,6 +107,22 @@ row "  screen change to its first frame, median/p99/max" "$open_ms ms" \
   "< 33 ms (one frame missed at most)" "$(meets "$open_max" "<" 33.3)"
 row "  a sound's play (decoding on a cache miss), median/p99/max" "$(field play_ms "$l") ms" "-" "-"
 
+if [[ $quick != 1 ]]; then
+  # The window at 80 % of a 2400x1350 screen has the design area of a full-HD screen in full
+  # screen: 1728x1080.
+  echo "the tour again in a full-HD design area ..." >&2
+  new_xvfb 2400x1350
+  l=$(DISPLAY=$NEW_DISPLAY app_bench WORDGARDEN_BENCH_TOUR="$tour_steps")
+  peak=$(field peak_rss_kb "$l")
+  row "App: the same tour in a full-HD design area ($(field size "$l"))" "$(mb_kb "$peak") MB" \
+    "< 60 MB" "$(meets "$(mb_kb "$peak")" "<" 60)"
+  open_ms=$(field open_ms "$l")
+  row "  screen change to its first frame there, median/p99/max" "$open_ms ms" \
+    "< 33 ms (one frame missed at most)" "$(meets "${open_ms##*/}" "<" 33.3)"
+  stop_xvfbs
+  start_xvfb
+fi
+
 # --- 4. Assets ---
 assets_bytes=$(du -sb "$root/assets" | cut -f1)
 assets_mb=$(awk -v b="$assets_bytes" 'BEGIN {printf "%.1f", b / 1e6}')
