@@ -1,7 +1,6 @@
 #include "platform/sdl/front_end.hpp"
 
 #include <stdexcept>
-#include <thread>
 
 #include "platform/sdl/gpu_device.hpp"
 #include "platform/sdl/loop_observer.hpp"
@@ -62,11 +61,22 @@ FrontEnd::FrontEnd(FrontEndOptions options)
       window_(open_window(options_)),
       renderer_(open_renderer(window_.get())),
       clock_(SDL_GetPerformanceFrequency()) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    if (SDL_Surface* s = SDL_GetWindowSurface(window_.get()); s && s->pixels) {
+      auto* pixels = static_cast<volatile unsigned char*>(s->pixels);
+      const auto bytes = static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
+      touch_pixels_ = std::thread([pixels, bytes] {
+        for (std::size_t i = 0; i < bytes; i += 4096) pixels[i] = 0;
+      });
+    }
+  }
   painter_.emplace(renderer_.get(), options_.assets);
   relayout();
 }
 
 FrontEnd::~FrontEnd() {
+  if (touch_pixels_.joinable()) touch_pixels_.join();
   painter_.reset();
   renderer_.reset();
   window_.reset();
@@ -209,24 +219,8 @@ int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {
   running_ = true;
   rt.start(first);
   opened_ = false;
-  {
-    // The software renderer's window pixels are fresh shared memory: a thread touches them
-    // while the first screen is rasterised, so that their page faults (5 ms for a full-HD
-    // window) do not hold up the first frame. Nothing can resize the window meanwhile.
-    std::thread touch;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-      if (SDL_Surface* s = SDL_GetWindowSurface(window_.get()); s && s->pixels) {
-        auto* pixels = static_cast<volatile unsigned char*>(s->pixels);
-        const auto bytes = static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
-        touch = std::thread([pixels, bytes] {
-          for (std::size_t i = 0; i < bytes; i += 4096) pixels[i] = 0;
-        });
-      }
-    }
-    painter_->prewarm(rt, box_);
-    if (touch.joinable()) touch.join();
-  }
+  painter_->prewarm(rt, box_);
+  if (touch_pixels_.joinable()) touch_pixels_.join();
   clock_.reset(now());
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   SDL_Event e;
