@@ -61,22 +61,11 @@ FrontEnd::FrontEnd(FrontEndOptions options)
       window_(open_window(options_)),
       renderer_(open_renderer(window_.get())),
       clock_(SDL_GetPerformanceFrequency()) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-    if (SDL_Surface* s = SDL_GetWindowSurface(window_.get()); s && s->pixels) {
-      auto* pixels = static_cast<volatile unsigned char*>(s->pixels);
-      const auto bytes = static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
-      touch_pixels_ = std::thread([pixels, bytes] {
-        for (std::size_t i = 0; i < bytes; i += 4096) pixels[i] = 0;
-      });
-    }
-  }
   painter_.emplace(renderer_.get(), options_.assets);
   relayout();
 }
 
 FrontEnd::~FrontEnd() {
-  if (touch_pixels_.joinable()) touch_pixels_.join();
   painter_.reset();
   renderer_.reset();
   window_.reset();
@@ -220,7 +209,6 @@ int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {
   rt.start(first);
   opened_ = false;
   painter_->prewarm(rt, box_);
-  if (touch_pixels_.joinable()) touch_pixels_.join();
   clock_.reset(now());
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   SDL_Event e;

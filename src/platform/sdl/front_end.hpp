@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/sdl/fixed_step.hpp"
 #include "platform/sdl/letterbox.hpp"
@@ -76,9 +75,6 @@ class FrontEnd : public RuntimeListener {
   FrontEndOptions options_;
   WindowPtr window_;
   RendererPtr renderer_;
-  // Touches the software renderer's fresh window pixels while the first screen is prepared,
-  // so that their page faults (5 ms for a full-HD window) do not hold up the first frame.
-  std::thread touch_pixels_;
   std::optional<ScreenPainter> painter_;
   FixedStep clock_;
   Letterbox box_;
