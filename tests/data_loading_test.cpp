@@ -1,12 +1,14 @@
 // Bad data stops start-up with one message naming the file and the entry.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
 #include "app/app_data.hpp"
+#include "app/file_checks.hpp"
 #include "app/load_error.hpp"
 #include "app/sim.hpp"
 #include "runtime/component.hpp"
@@ -72,16 +74,37 @@ TEST(ScreenData, RefusesBadFilesWithAMessageNamingTheEntry) {
       if (p.empty()) m.factory = [](const Kind& k) { return std::make_unique<Component>(k); };
       return m;
     });
-    std::string msg = load_error([&] {
-      nlohmann::json data;
-      try {
-        data = nlohmann::json::parse(c.json);
-      } catch (const nlohmann::json::parse_error&) {
-        throw LoadError("f.json: not valid JSON");
-      }
-      parse_screen_data(data, "f.json", fs::temp_directory_path(), kinds);
-    });
+    std::string msg =
+        load_error([&] { parse_screen_data(c.json, "f.json", fs::temp_directory_path(), kinds); });
     EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << ": got " << msg;
+  }
+}
+
+// The checks run on several threads; the answer must still be the first fault in order, and
+// every item must be checked exactly once.
+TEST(FileChecks, ReportTheFirstFaultInOrderAfterCheckingEachItemOnce) {
+  const struct {
+    std::size_t count;
+    std::vector<std::size_t> faults;
+    const char* first;
+  } cases[] = {
+      {0, {}, ""},
+      {10, {}, ""},
+      {10, {9, 3}, "3"},
+      {1000, {999}, "999"},
+      {1000, {5, 300, 999}, "5"},
+      {901, {900, 899}, "899"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::atomic<int>> calls(c.count);
+    const auto first = first_failure(c.count, [&](std::size_t i) -> std::string {
+      ++calls[i];
+      for (auto f : c.faults)
+        if (f == i) return std::to_string(i);
+      return "";
+    });
+    EXPECT_EQ(first, c.first) << c.count;
+    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(calls[i], 1) << c.count << " item " << i;
   }
 }
 
@@ -139,6 +162,12 @@ TEST_F(BrokenAssets, TheSourceAssetsLoad) {
 TEST_F(BrokenAssets, MissingSoundNamesTheFile) {
   fs::remove(dir / "sounds" / "snd_alphabet_q.ogg");
   EXPECT_NE(error().find("snd_alphabet_q.ogg: missing"), std::string::npos) << error();
+}
+
+TEST_F(BrokenAssets, OfSeveralMissingFilesTheFirstIsNamed) {
+  for (const char* sound : {"snd_zebra.ogg", "snd_alphabet_b.ogg", "snd_mango.ogg"})
+    fs::remove(dir / "sounds" / sound);
+  EXPECT_NE(error().find("snd_alphabet_b.ogg: missing"), std::string::npos) << error();
 }
 
 TEST_F(BrokenAssets, ScreenOutOfTheCatalogueOrder) {

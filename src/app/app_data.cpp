@@ -1,8 +1,10 @@
 #include "app/app_data.hpp"
 
 #include <cstdlib>
+#include <vector>
 
 #include "ads/ad_kinds.hpp"
+#include "app/file_checks.hpp"
 #include "app/kind_context.hpp"
 #include "app/load_error.hpp"
 #include "learn/learn_kinds.hpp"
@@ -33,11 +35,14 @@ void check_sounds(AppData& d) {
   for (char c = 'a'; c <= 'z'; ++c) d.sounds.insert(std::string("snd_alphabet_") + c);
   for (const auto& [word, sound] : d.learn.card_sounds()) d.sounds.insert(sound);
   for (const auto& row : d.learn.screens()) d.sounds.insert(row.sound);
-  for (const auto& name : d.sounds) {
-    const auto file = d.assets / "sounds" / (name + ".ogg");
-    if (!std::filesystem::is_regular_file(file))
-      throw LoadError(file.string() + ": missing: no recording for sound '" + name + "'");
-  }
+  const std::vector<std::string> names(d.sounds.begin(), d.sounds.end());
+  const auto fault = first_failure(names.size(), [&](std::size_t i) -> std::string {
+    const auto file = d.assets / "sounds" / (names[i] + ".ogg");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return "";
+    return file.string() + ": missing: no recording for sound '" + names[i] + "'";
+  });
+  if (!fault.empty()) throw LoadError(fault);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <filesystem>
-#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
 
 #include "runtime/kind_registry.hpp"
 #include "runtime/screen.hpp"
@@ -20,7 +21,8 @@ struct ScreenData {
 // Image files named by pictures are looked for below `assets`.
 ScreenData load_screen_data(const std::filesystem::path& file, const std::filesystem::path& assets,
                             KindRegistry& kinds);
-ScreenData parse_screen_data(const nlohmann::json& data, const std::string& file,
+// `text` is the file's content.
+ScreenData parse_screen_data(std::string_view text, const std::string& file,
                              const std::filesystem::path& assets, KindRegistry& kinds);
 
 }  // namespace wg
