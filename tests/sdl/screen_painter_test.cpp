@@ -291,8 +291,8 @@ TEST_F(PainterTest, ALargeShapeReachingOutsideIsRasterisedOnlyWhereItShows) {
   }
 }
 
-// Without a fixed bound, the cache holds two design areas' worth, at least 8 MiB, and
-// follows the window's size.
+// Without a fixed bound, the cache holds two design areas' worth, at least 8 MiB and at most
+// 32 MiB, and follows the window's size.
 TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   make(1600, 1000);
   const Kind* k = scene.kind("dot", test::square(10, 10, 0xffffffff));
@@ -302,6 +302,9 @@ TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   box = fit_letterbox(1600, 1000, 800, 500);
   draw(rt);
   EXPECT_EQ(painter->texture_bound(), std::size_t{8} << 20);
+  box = fit_letterbox(1600, 1000, 3840, 2400);
+  draw(rt);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{32} << 20);
   PainterOptions fixed;
   fixed.texture_bytes = 1 << 20;
   make(1600, 1000, fixed);

@@ -104,8 +104,9 @@ void ScreenPainter::fit_bound(const PixelRect& area) {
   area_ = area;
   if (options_.texture_bytes > 0) return;
   const double design_bytes = 4.0 * std::max(area.w, 0) * std::max(area.h, 0);
-  const auto bound = std::max(options_.min_texture_bytes,
-                              static_cast<std::size_t>(options_.texture_screens * design_bytes));
+  const auto bound = std::clamp(static_cast<std::size_t>(options_.texture_screens * design_bytes),
+                                options_.min_texture_bytes,
+                                std::max(options_.min_texture_bytes, options_.max_texture_bytes));
   if (bound != textures_.max_bytes()) textures_.set_max_bytes(bound);
 }
 

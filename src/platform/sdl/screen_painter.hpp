@@ -31,14 +31,16 @@ class Runtime;
 
 struct PainterOptions {
   // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
-  // of the design area as drawn, but at least `min_texture_bytes`. A learn screen's reveal
-  // makes about one design area of rasters (its tiles at each size they grow through), the
-  // backdrops in use a fifth of one; two areas hold those and the screen before. Measured over
-  // a tour of every screen, three made a fifth fewer rasters for 7.5 MB more at full HD, and
-  // neither made a screen change late.
+  // of the design area as drawn, but at least `min_texture_bytes` and at most
+  // `max_texture_bytes` (two areas of a 2560x1600 tablet; a 4K monitor would ask for 60 MB). A
+  // learn screen's reveal makes about one design area of rasters (its tiles at each size they grow
+  // through), the backdrops in use a fifth of one; two areas hold those and the screen before.
+  // Measured over a tour of every screen, three made a fifth fewer rasters for 7.5 MB more at full
+  // HD, and neither made a screen change late.
   std::size_t texture_bytes = 0;
   double texture_screens = 2;
   std::size_t min_texture_bytes = std::size_t{8} << 20;
+  std::size_t max_texture_bytes = std::size_t{32} << 20;
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
