@@ -45,11 +45,11 @@ class SimListener : public RuntimeListener {
 
 }  // namespace
 
-SimOptions parse_sim_args(int argc, const char* const* argv) {
+SimOptions parse_sim_args(int argc, const char* const* argv, const ExtraOptions& extra) {
   SimOptions o;
   bool have_script = false;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
+    const std::string a = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
       return argv[++i];
@@ -69,7 +69,7 @@ SimOptions parse_sim_args(int argc, const char* const* argv) {
       if (have_script) throw std::runtime_error("only one script may be given");
       have_script = true;
       o.script = a;
-    } else {
+    } else if (!extra || !extra(a, value)) {
       throw std::runtime_error("unknown option '" + a + "'");
     }
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,8 +21,14 @@ struct SimOptions {
   std::string script;  // a file, or "-" / empty for standard input
 };
 
+// Options of a tool built on the runner, beside the runner's own: called with an option the
+// runner does not know and a way to take its value; returns false for one it does not know
+// either.
+using ExtraOptions =
+    std::function<bool(const std::string& option, const std::function<std::string()>& value)>;
+
 // Parses the command line; throws std::runtime_error with a message for a bad one.
-SimOptions parse_sim_args(int argc, const char* const* argv);
+SimOptions parse_sim_args(int argc, const char* const* argv, const ExtraOptions& extra = {});
 
 // Runs one scenario on loaded data. Returns the exit status (0, or 2 with a message on err).
 int run_sim(AppData& data, const SimOptions& options, std::istream& script, std::ostream& out,

@@ -24,8 +24,8 @@ namespace wg {
 namespace {
 
 constexpr const char* usage =
-    "usage: wordgarden-shot [--data DIR] [--start SCREEN] [--seed N] [--frames N] --out FILE.png "
-    "[--width W --height H] [SCRIPT]\n";
+    "usage: wordgarden-shot [--data DIR] [--start SCREEN] [--seed N] [--frames N] [--android] "
+    "--out FILE.png [--width W --height H] [SCRIPT]\n";
 
 void save_png(const Runtime& rt, const AppData& data, const ShotOptions& o) {
   const int w = o.width > 0 ? o.width : static_cast<int>(data.screen_data.width);
@@ -47,36 +47,17 @@ void save_png(const Runtime& rt, const AppData& data, const ShotOptions& o) {
 
 ShotOptions parse_shot_args(int argc, const char* const* argv) {
   ShotOptions o;
-  bool have_script = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--data") {
-      o.data = value();
-    } else if (a == "--start") {
-      o.start = value();
-    } else if (a == "--seed") {
-      o.seed = parse_whole_number<unsigned long>(a, value());
-    } else if (a == "--frames") {
-      o.frames = parse_whole_number<long>(a, value());
-      if (o.frames < 0) throw std::runtime_error("--frames must not be negative");
-    } else if (a == "--out") {
+  o.run = parse_sim_args(argc, argv, [&](const std::string& a, const auto& value) {
+    if (a == "--out")
       o.out = value();
-    } else if (a == "--width") {
+    else if (a == "--width")
       o.width = parse_whole_number<int>(a, value());
-    } else if (a == "--height") {
+    else if (a == "--height")
       o.height = parse_whole_number<int>(a, value());
-    } else if (a == "-" || a.empty() || a[0] != '-') {
-      if (have_script) throw std::runtime_error("only one script may be given");
-      have_script = true;
-      o.script = a;
-    } else {
-      throw std::runtime_error("unknown option '" + a + "'");
-    }
-  }
+    else
+      return false;
+    return true;
+  });
   if (o.out.empty()) throw std::runtime_error("--out FILE.png is needed");
   if ((o.width > 0) != (o.height > 0) || o.width < 0 || o.height < 0 || o.width > 16384 ||
       o.height > 16384)
@@ -92,21 +73,22 @@ int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream&
     err << "wordgarden-shot: " << e.what() << '\n' << usage;
     return 2;
   }
-  if (o.data.empty()) o.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  SimOptions& run = o.run;
+  if (run.data.empty()) run.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
   try {
-    const auto data = AppData::load(o.data);
+    const auto data = AppData::load(run.data);
     std::vector<ScriptEvent> events;
-    if (o.script == "-") {
+    if (run.script == "-") {
       events = parse_script(in);
-    } else if (!o.script.empty()) {
-      std::ifstream file(o.script);
-      if (!file) throw std::runtime_error("cannot read script '" + o.script + "'");
+    } else if (!run.script.empty()) {
+      std::ifstream file(run.script);
+      if (!file) throw std::runtime_error("cannot read script '" + run.script + "'");
       events = parse_script(file);
     }
     std::optional<ScreenId> first;
-    if (o.start) {
-      first = data->screens().find(*o.start);
-      if (!first) throw std::runtime_error("--start: no screen is named '" + *o.start + "'");
+    if (run.start) {
+      first = data->screens().find(*run.start);
+      if (!first) throw std::runtime_error("--start: no screen is named '" + *run.start + "'");
     }
     std::ostream quiet(nullptr);
     Trace trace(quiet);
@@ -114,10 +96,10 @@ int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream&
     RecordingUrls urls(trace);
     RecordingLog log(trace);
     RecordingAds ads(trace);
-    SeededRandom random(o.seed ? o.seed : std::optional<unsigned long>(1));
-    Runtime rt(data->screens(), data->kinds, Platform{sound, random, urls, ads, log, false},
+    SeededRandom random(run.seed ? run.seed : std::optional<unsigned long>(1));
+    Runtime rt(data->screens(), data->kinds, Platform{sound, random, urls, ads, log, run.android},
                data->screen_data.width, data->screen_data.height);
-    const long last = events.empty() ? o.frames : std::max(o.frames, events.back().frame);
+    const long last = events.empty() ? run.frames : std::max(run.frames, events.back().frame);
     play_script(rt, ads, events, last, first, {});
     save_png(rt, *data, o);
   } catch (const std::exception& e) {

@@ -8,17 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "app/sim.hpp"
+
 namespace wg {
 
 struct ShotOptions {
-  std::filesystem::path data;
-  std::optional<std::string> start;
-  std::optional<unsigned long> seed;
-  long frames = 0;
+  SimOptions run;  // its script: empty for none, "-" for standard input
   std::filesystem::path out;
   int width = 0;  // 0: the design space's own size
   int height = 0;
-  std::string script;  // empty: none; "-": standard input
 };
 
 // Throws std::runtime_error with a message for a bad command line.
