@@ -135,6 +135,12 @@ int run_app(const std::filesystem::path& assets, Loading& loading) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // The app takes no text from the keyboard, so X's input method needs no compose table:
+  // without this, SDL's X11 start-up parses the locale's whole table, some 10 ms. Set before any
+  // thread starts; a table the user names still counts.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   const std::filesystem::path assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
   Loading loading = load_in_background(assets);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
