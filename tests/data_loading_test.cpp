@@ -11,6 +11,7 @@
 #include "app/file_checks.hpp"
 #include "app/load_error.hpp"
 #include "app/sim.hpp"
+#include "load_error_of.hpp"
 #include "runtime/component.hpp"
 
 namespace wg {
@@ -18,14 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string load_error(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const LoadError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::load_error;
 
 struct ScreenDataCase {
   const char* what;

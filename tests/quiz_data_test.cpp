@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/load_error.hpp"
+#include "load_error_of.hpp"
 #include "quiz/quiz_content.hpp"
 #include "quiz/quiz_kinds.hpp"
 #include "runtime/component.hpp"
@@ -23,14 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string load_error(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const LoadError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::load_error;
 
 struct Item {
   const char* kind;
