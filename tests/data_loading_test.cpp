@@ -30,6 +30,8 @@ struct ScreenDataCase {
 TEST(ScreenData, RefusesBadFilesWithAMessageNamingTheEntry) {
   const ScreenDataCase cases[] = {
       {"not JSON", "{", "f.json: not valid JSON"},
+      {"an integer beyond 64 bits", R"({"design":{"width":100000000000000000000000,"height":10}})",
+       "f.json: cannot be read: Problem while parsing a number"},
       {"no design", R"({"pictures":{},"kinds":{},"screens":[]})", "f.json: missing field 'design'"},
       {"unknown kind", R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{},
          "screens":[{"name":"s","components":[["nothing",0,0]]}]})",

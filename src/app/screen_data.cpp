@@ -201,7 +201,8 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   element data;
   if (const auto error = parser.parse(text).get(data)) {
     parse_json_text(std::string(text), file);  // throws with the line and column where it can
-    throw LoadError(file + ": not valid JSON: " + simdjson::error_message(error));
+    // Valid JSON that simdjson cannot hold, such as an integer beyond 64 bits.
+    throw LoadError(file + ": cannot be read: " + simdjson::error_message(error));
   }
 
   ScreenData out;
