@@ -6,6 +6,7 @@
 #include "learn/word_card.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "recorded_platform.hpp"
 #include "runtime/runtime.hpp"
 
 namespace wg {
@@ -22,29 +23,22 @@ class CardStage : public RuntimeListener {
     Kind* k = kinds_.get("word_card");
     k->set_picture(Picture{200, 200, 100, 100, {}});
     screens_.add({"lesson", {{k, x, y, xscale, yscale, 0}}});
-    rt_ = std::make_unique<Runtime>(
-        screens_, kinds_, Platform{sound_, random_, urls_, ads_, log_, false}, 1600, 1000, this);
+    rt_ = std::make_unique<Runtime>(screens_, kinds_, rec_.platform(), 1600, 1000, this);
     rt_->start();
   }
-  void on_frame_start(long f) override { trace_.set_frame(f); }
+  void on_frame_start(long f) override { rec_.trace.set_frame(f); }
 
   Runtime& rt() { return *rt_; }
   Component& card() { return *rt_->components().front(); }
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
-    std::istringstream in(out_.str());
+    std::istringstream in(rec_.out.str());
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
   }
 
  private:
-  std::ostringstream out_;
-  Trace trace_{out_};
-  RecordingSound sound_{trace_};
-  RecordingUrls urls_{trace_};
-  RecordingLog log_{trace_};
-  RecordingAds ads_{trace_};
-  SeededRandom random_{1};
+  test::RecordedPlatform rec_;
   KindRegistry kinds_;
   ScreenList screens_;
   std::unique_ptr<Runtime> rt_;

@@ -12,6 +12,7 @@
 #include "platform/headless/recording_platform.hpp"
 #include "quiz/quiz_advance.hpp"
 #include "quiz/quiz_piece.hpp"
+#include "recorded_platform.hpp"
 #include "runtime/runtime.hpp"
 #include "screens/catalogue.hpp"
 
@@ -77,17 +78,16 @@ class Board : public RuntimeListener {
           screens_.add({Catalogue::quiz_name(hard, n), {}});
       }
     }
-    rt_ = std::make_unique<Runtime>(
-        screens_, kinds_, Platform{sound_, random, urls_, ads_, log_, false}, 1600, 1000, this);
+    rt_ = std::make_unique<Runtime>(screens_, kinds_, rec_.platform(random), 1600, 1000, this);
     rt_->start();
     // The opening itself is of no interest; what its components did at once stays.
     const std::string opened = "0 open " + name + "\n";
-    out_.str(out_.str().substr(opened.size()));
-    out_.seekp(0, std::ios::end);
+    rec_.out.str(rec_.out.str().substr(opened.size()));
+    rec_.out.seekp(0, std::ios::end);
   }
 
-  void on_frame_start(long f) override { trace_.set_frame(f); }
-  void on_open(const Screen& s) override { trace_.line("open " + s.name); }
+  void on_frame_start(long f) override { rec_.trace.set_frame(f); }
+  void on_open(const Screen& s) override { rec_.trace.line("open " + s.name); }
 
   Runtime& rt() { return *rt_; }
   const Kind* kind(const std::string& name) { return kinds_.get(name); }
@@ -112,9 +112,9 @@ class Board : public RuntimeListener {
   // What was heard or opened since the last call, as "FRAME WHAT".
   std::vector<std::string> take_trace() {
     std::vector<std::string> lines;
-    std::istringstream in(out_.str());
+    std::istringstream in(rec_.out.str());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    out_.str("");
+    rec_.out.str("");
     return lines;
   }
 
@@ -138,12 +138,7 @@ class Board : public RuntimeListener {
     kinds_.get(name)->set_picture(Picture{size, size, size / 2, size / 2, {}});
   }
 
-  std::ostringstream out_;
-  Trace trace_{out_};
-  RecordingSound sound_{trace_};
-  RecordingUrls urls_{trace_};
-  RecordingLog log_{trace_};
-  RecordingAds ads_{trace_};
+  test::RecordedPlatform rec_;
   KindRegistry kinds_;
   ScreenList screens_;
   std::unique_ptr<Runtime> rt_;

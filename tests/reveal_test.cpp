@@ -10,6 +10,7 @@
 #include "learn/word_speaker.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "recorded_platform.hpp"
 #include "runtime/runtime.hpp"
 
 namespace wg {
@@ -75,12 +76,11 @@ class Stage : public RuntimeListener {
     }
     screens_.add({"lesson", placed});
     screens_.add({"elsewhere", {}});
-    rt_ = std::make_unique<Runtime>(
-        screens_, kinds_, Platform{sound_, random_, urls_, ads_, log_, false}, 1600, 1000, this);
+    rt_ = std::make_unique<Runtime>(screens_, kinds_, rec_.platform(), 1600, 1000, this);
     rt_->start();
   }
 
-  void on_frame_start(long f) override { trace_.set_frame(f); }
+  void on_frame_start(long f) override { rec_.trace.set_frame(f); }
 
   Runtime& rt() { return *rt_; }
   int family_size() { return rt_->count(*kinds_.get("spell_button")); }
@@ -104,23 +104,17 @@ class Stage : public RuntimeListener {
   // The sounds started so far, as "FRAME NAME PRIORITY", and forgets them.
   std::vector<std::string> take_sounds() {
     std::vector<std::string> lines;
-    std::istringstream in(out_.str());
+    std::istringstream in(rec_.out.str());
     for (std::string l; std::getline(in, l);) {
       auto sp = l.find(' ');
       if (l.compare(sp + 1, 6, "sound ") == 0) lines.push_back(l.substr(0, sp) + l.substr(sp + 6));
     }
-    out_.str("");
+    rec_.out.str("");
     return lines;
   }
 
  private:
-  std::ostringstream out_;
-  Trace trace_{out_};
-  RecordingSound sound_{trace_};
-  RecordingUrls urls_{trace_};
-  RecordingLog log_{trace_};
-  RecordingAds ads_{trace_};
-  SeededRandom random_{1};
+  test::RecordedPlatform rec_;
   LearnTables tables_;
   std::unordered_map<int, std::string> speaker_sounds_;
   KindRegistry kinds_;

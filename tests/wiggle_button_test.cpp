@@ -8,6 +8,7 @@
 
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "recorded_platform.hpp"
 #include "runtime/runtime.hpp"
 #include "scenario_support.hpp"
 
@@ -47,8 +48,7 @@ class Stage : public RuntimeListener {
   }
 
   void start(const std::string& name) {
-    rt_ = std::make_unique<Runtime>(
-        screens_, kinds_, Platform{sound_, random_, urls_, ads_, log_, false}, 1600, 1000, this);
+    rt_ = std::make_unique<Runtime>(screens_, kinds_, rec_.platform(), 1600, 1000, this);
     rt_->start(screens_.find(name));
   }
 
@@ -74,7 +74,7 @@ class Stage : public RuntimeListener {
   // The trace after start-up.
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
-    std::istringstream in(out_.str());
+    std::istringstream in(rec_.out.str());
     for (std::string l; std::getline(in, l);) {
       if (l.rfind("0 ", 0) != 0) out.push_back(l);
     }
@@ -82,9 +82,9 @@ class Stage : public RuntimeListener {
   }
   Runtime& rt() { return *rt_; }
 
-  void on_frame_start(long f) override { trace_.set_frame(f); }
-  void on_open(const Screen& s) override { trace_.line("open " + s.name); }
-  void on_end() override { trace_.line("end"); }
+  void on_frame_start(long f) override { rec_.trace.set_frame(f); }
+  void on_open(const Screen& s) override { rec_.trace.line("open " + s.name); }
+  void on_end() override { rec_.trace.line("end"); }
   void on_handlers_done() override {
     if (!watched_) return;
     Component* c = rt_->find_nth(*watched_, 0);
@@ -100,13 +100,7 @@ class Stage : public RuntimeListener {
     });
   }
 
-  std::ostringstream out_;
-  Trace trace_{out_};
-  RecordingSound sound_{trace_};
-  RecordingUrls urls_{trace_};
-  RecordingLog log_{trace_};
-  RecordingAds ads_{trace_};
-  SeededRandom random_{1};
+  test::RecordedPlatform rec_;
   KindRegistry kinds_;
   ScreenList screens_;
   std::unique_ptr<Runtime> rt_;
