@@ -25,10 +25,10 @@ tour_steps=$([[ $quick == 1 ]] && echo 1 || echo 5)
 
 echo "building in $build ..." >&2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target wordgarden wordgarden-sim runtime_bench tour_bench >/dev/null
+cmake --build "$build" --target wordgarden-bench wordgarden-sim runtime_bench tour_bench >/dev/null
 g++ -O2 -std=c++20 "$here/watch/first_picture.cpp" -lX11 -o "$build/first_picture"
 start_xvfb
-export APP=$build/wordgarden
+export APP=$build/wordgarden-bench
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 rows=()

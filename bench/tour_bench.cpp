@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "app/app_data.hpp"
-#include "app/sim.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "platform/headless/sim.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace {
 
@@ -175,7 +176,7 @@ int main() {
     // A quiz run's trace is kept to check that it moved on; others only counted.
     std::ostream& sink = r.quiz ? static_cast<std::ostream&>(trace_tail) : out;
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = wg::run_sim(*data, o, script, sink, err);
+    const int status = wg::run_sim(data->screen_data, data->kinds, o, script, sink, err);
     wall += std::chrono::steady_clock::now() - t0;
     if (status != 0) {
       std::cerr << "tour: " << r.name << ": " << err.str();

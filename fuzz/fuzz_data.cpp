@@ -3,13 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ads/ad_kinds.hpp"
-#include "app/kind_context.hpp"
-#include "learn/learn_kinds.hpp"
-#include "quiz/quiz_kinds.hpp"
-#include "screens/screen_kinds.hpp"
-#include "widgets/widget_kinds.hpp"
-
 namespace wg::fuzz {
 
 AppData& app_data() {
@@ -19,13 +12,7 @@ AppData& app_data() {
 
 std::unique_ptr<KindRegistry> fresh_kinds(const AppData& d) {
   auto kinds = std::make_unique<KindRegistry>();
-  const KindContext ctx{d.assets, *kinds,         d.screens(), *d.catalogue,
-                        d.learn,  d.learn_tables, d.settings};
-  define_screen_kinds(ctx);
-  define_widget_kinds(ctx);
-  define_learn_kinds(ctx);
-  define_quiz_kinds(ctx);
-  define_ad_kinds(ctx);
+  define_kinds(*kinds, d);
   return kinds;
 }
 

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/notification_types.hpp"
 #include "fuzz_data.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "runtime/ad_notifications.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/load_error.hpp"
-#include "app/screen_data.hpp"
+#include "content/load_error.hpp"
+#include "content/screen_data.hpp"
 #include "fuzz_data.hpp"
 #include "quiz/quiz_kinds.hpp"
 

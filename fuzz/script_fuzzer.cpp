@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/script.hpp"
 #include "fuzz_data.hpp"
+#include "platform/headless/script.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/load_error.hpp"
-#include "app/settings.hpp"
+#include "content/load_error.hpp"
+#include "content/settings.hpp"
 #include "fuzz_data.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {

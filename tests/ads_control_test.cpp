@@ -7,11 +7,12 @@
 #include <sstream>
 
 #include "ads/ad_control.hpp"
-#include "ads/notification_types.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/standin/standin_ads_input.hpp"
+#include "runtime/ad_notifications.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/seeded_random.hpp"
 #include "scenario_support.hpp"
 
 namespace wg {

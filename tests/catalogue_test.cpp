@@ -1,5 +1,5 @@
 // The catalogue: every screen by name, the screen order, and the 23 menu entries.
-#include "screens/catalogue.hpp"
+#include "content/catalogue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "app/app_data.hpp"
-#include "app/file_checks.hpp"
-#include "app/load_error.hpp"
-#include "app/sim.hpp"
+#include "app/sim_main.hpp"
+#include "content/file_checks.hpp"
+#include "content/load_error.hpp"
 #include "load_error_of.hpp"
 #include "runtime/component.hpp"
 

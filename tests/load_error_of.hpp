@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/load_error.hpp"
+#include "content/load_error.hpp"
 
 namespace wg::test {
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/json_file.hpp"
-#include "app/script.hpp"
-#include "app/settings.hpp"
+#include "content/json_file.hpp"
+#include "content/settings.hpp"
+#include "platform/headless/script.hpp"
 #include "scenario_support.hpp"
 
 namespace wg {

@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/load_error.hpp"
+#include "content/catalogue.hpp"
+#include "content/load_error.hpp"
+#include "content/quiz_content.hpp"
 #include "load_error_of.hpp"
-#include "quiz/quiz_content.hpp"
 #include "quiz/quiz_kinds.hpp"
 #include "runtime/component.hpp"
 #include "scenario_support.hpp"
-#include "screens/catalogue.hpp"
 
 namespace wg {
 namespace {

@@ -8,13 +8,14 @@
 #include <optional>
 #include <sstream>
 
+#include "content/catalogue.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "quiz/quiz_advance.hpp"
 #include "quiz/quiz_piece.hpp"
 #include "recorded_platform.hpp"
 #include "runtime/runtime.hpp"
-#include "screens/catalogue.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace wg {
 namespace {

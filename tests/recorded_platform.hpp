@@ -7,6 +7,7 @@
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "runtime/platform.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace wg::test {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/sim.hpp"
+#include "platform/headless/sim.hpp"
 
 namespace wg::test {
 
@@ -28,7 +28,7 @@ SimResult run(const std::vector<std::string>& args, const std::string& script) {
   std::istringstream in(script);
   try {
     SimOptions o = parse_sim_args(static_cast<int>(argv.size()), argv.data());
-    r.status = run_sim(source_assets(), o, in, out, err);
+    r.status = run_sim(source_assets().screen_data, source_assets().kinds, o, in, out, err);
   } catch (const std::exception& e) {
     err << e.what();
     r.status = 2;

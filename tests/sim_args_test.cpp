@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/sim.hpp"
+#include "platform/headless/sim.hpp"
 
 namespace wg {
 namespace {

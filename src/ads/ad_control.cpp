@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ads/notification_types.hpp"
+#include "runtime/ad_notifications.hpp"
 #include "runtime/runtime.hpp"
 
 namespace wg {

@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
-#include "app/settings.hpp"
+#include "content/settings.hpp"
 #include "runtime/component.hpp"
 
 namespace wg {

@@ -28,14 +28,13 @@ std::unique_ptr<Component> make(const Kind& k) {
 
 }  // namespace
 
-void define_ad_kinds(const KindContext& ctx) {
-  const Settings* settings = &ctx.settings;
-  define_plain(ctx.kinds, "ad_control", [settings](const Kind& k) -> std::unique_ptr<Component> {
-    return std::make_unique<ad_control>(k, *settings);
+void define_ad_kinds(KindRegistry& kinds, const Settings& settings) {
+  define_plain(kinds, "ad_control", [&settings](const Kind& k) -> std::unique_ptr<Component> {
+    return std::make_unique<ad_control>(k, settings);
   });
-  define_plain(ctx.kinds, "banner_loader", make<banner_loader>);
-  define_plain(ctx.kinds, "banner_hider", make<banner_hider>);
-  define_plain(ctx.kinds, "interstitial_trigger", make<interstitial_trigger>);
+  define_plain(kinds, "banner_loader", make<banner_loader>);
+  define_plain(kinds, "banner_hider", make<banner_hider>);
+  define_plain(kinds, "interstitial_trigger", make<interstitial_trigger>);
 }
 
 }  // namespace wg

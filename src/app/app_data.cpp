@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "ads/ad_kinds.hpp"
-#include "app/file_checks.hpp"
-#include "app/kind_context.hpp"
-#include "app/load_error.hpp"
+#include "content/file_checks.hpp"
+#include "content/load_error.hpp"
 #include "learn/learn_kinds.hpp"
 #include "quiz/quiz_kinds.hpp"
 #include "screens/screen_kinds.hpp"
@@ -47,6 +46,14 @@ void check_sounds(AppData& d) {
 
 }  // namespace
 
+void define_kinds(KindRegistry& kinds, const AppData& d) {
+  define_screen_kinds(kinds, d.screen_data.screens, *d.catalogue);
+  define_widget_kinds(kinds, d.settings.store_url);
+  define_learn_kinds(kinds, d.learn, d.learn_tables);
+  define_quiz_kinds(kinds);
+  define_ad_kinds(kinds, d.settings);
+}
+
 std::unique_ptr<AppData> AppData::load(const std::filesystem::path& assets) {
   std::unique_ptr<AppData> d(new AppData());
   d->assets = assets;
@@ -55,13 +62,7 @@ std::unique_ptr<AppData> AppData::load(const std::filesystem::path& assets) {
   d->learn = LearnContent::load(assets / "content", d->menus.categories);
   d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
 
-  KindContext ctx{d->assets,       d->kinds,   d->screen_data.screens, *d->catalogue, d->learn,
-                  d->learn_tables, d->settings};
-  define_screen_kinds(ctx);
-  define_widget_kinds(ctx);
-  define_learn_kinds(ctx);
-  define_quiz_kinds(ctx);
-  define_ad_kinds(ctx);
+  define_kinds(d->kinds, *d);
 
   const auto file = assets / "screens.json";
   d->screen_data = load_screen_data(file, assets, d->kinds);

@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include "app/screen_data.hpp"
-#include "app/settings.hpp"
-#include "learn/learn_content.hpp"
-#include "learn/learn_tables.hpp"
+#include "content/catalogue.hpp"
+#include "content/learn_content.hpp"
+#include "content/learn_tables.hpp"
+#include "content/menus.hpp"
+#include "content/screen_data.hpp"
+#include "content/settings.hpp"
 #include "runtime/kind_registry.hpp"
-#include "screens/catalogue.hpp"
-#include "screens/menus.hpp"
 
 namespace wg {
 
@@ -42,6 +42,9 @@ class AppData {
  private:
   AppData() = default;
 };
+
+// Defines every kind family in `kinds`, the factories reading the tables of `d`.
+void define_kinds(KindRegistry& kinds, const AppData& d);
 
 // The assets folder: $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
 std::filesystem::path default_assets_dir(const char* argv0);

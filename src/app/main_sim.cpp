@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "app/sim.hpp"
+#include "app/sim_main.hpp"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -6,11 +6,7 @@
 
 namespace wg {
 
-void define_learn_kinds(const KindContext& ctx) {
-  KindRegistry& kinds = ctx.kinds;
-  const LearnContent& learn = ctx.learn;
-  const LearnTables& tables = ctx.learn_tables;
-
+void define_learn_kinds(KindRegistry& kinds, const LearnContent& learn, const LearnTables& tables) {
   kinds.define("word_card", "", [&learn](const std::vector<std::string>& p) {
     KindRegistry::Made made;
     auto it = p.size() == 1 ? learn.card_sounds().find(p[0]) : learn.card_sounds().end();

@@ -4,7 +4,7 @@
 // looks at the member it regards as the one growing now.
 #pragma once
 
-#include "learn/learn_tables.hpp"
+#include "content/learn_tables.hpp"
 #include "runtime/component.hpp"
 
 namespace wg {

@@ -1,7 +1,7 @@
 #include "quiz/quiz_advance.hpp"
 
+#include "content/catalogue.hpp"
 #include "runtime/runtime.hpp"
-#include "screens/catalogue.hpp"
 
 namespace wg {
 

@@ -2,7 +2,7 @@
 // of the same track drawn uniformly from all of them, the open one included.
 #pragma once
 
-#include "quiz/quiz_names.hpp"
+#include "content/quiz_names.hpp"
 #include "runtime/component.hpp"
 
 namespace wg {

@@ -1,8 +1,8 @@
 #include "quiz/quiz_kinds.hpp"
 
+#include "content/quiz_names.hpp"
 #include "quiz/filled_letter.hpp"
 #include "quiz/quiz_advance.hpp"
-#include "quiz/quiz_names.hpp"
 #include "quiz/quiz_piece.hpp"
 #include "quiz/quiz_slot.hpp"
 
@@ -24,10 +24,6 @@ KindRegistry::Made refuse(const char* why) {
 }
 
 }  // namespace
-
-void define_quiz_kinds(const KindContext& ctx) {
-  define_quiz_kinds(ctx.kinds);
-}
 
 void define_quiz_kinds(KindRegistry& kinds) {
   kinds.define("filled_letter", "", [](const Params& p) {

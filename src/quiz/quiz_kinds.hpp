@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/kind_context.hpp"
+#include <string>
+
+#include "runtime/kind_registry.hpp"
+#include "runtime/screen.hpp"
 
 namespace wg {
 
 // quiz_piece:TRACK:LETTER, quiz_slot:TRACK:LETTER:COPY, filled_letter:LETTER, quiz_advance:TRACK.
-void define_quiz_kinds(const KindContext& ctx);
-// The same, for a registry of its own (test fixtures): the quiz kinds need nothing else.
 void define_quiz_kinds(KindRegistry& kinds);
 
 // Checks the quiz screens of the loaded screen data; throws LoadError naming file and screen.

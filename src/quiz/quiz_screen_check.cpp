@@ -7,9 +7,9 @@
 #include <set>
 #include <string_view>
 
-#include "app/load_error.hpp"
+#include "content/load_error.hpp"
+#include "content/quiz_names.hpp"
 #include "quiz/quiz_kinds.hpp"
-#include "quiz/quiz_names.hpp"
 #include "runtime/component.hpp"
 
 namespace wg {

@@ -22,15 +22,14 @@ KindRegistry::Made no_params(const std::vector<std::string>& params, Factory f) 
 
 }  // namespace
 
-void define_screen_kinds(const KindContext& ctx) {
-  const ScreenList& screens = ctx.screens;
-  ctx.kinds.define("intro_timer", "", [&screens](const std::vector<std::string>& p) {
+void define_screen_kinds(KindRegistry& kinds, const ScreenList& screens,
+                         const Catalogue& catalogue) {
+  kinds.define("intro_timer", "", [&screens](const std::vector<std::string>& p) {
     return no_params(p, [&screens](const Kind& k) {
       return std::make_unique<intro_timer>(k, screens.find("rm_main_menu").value_or(ScreenId{}));
     });
   });
-  const Catalogue& catalogue = ctx.catalogue;
-  ctx.kinds.define("menu_button", "", [&screens, &catalogue](const std::vector<std::string>& p) {
+  kinds.define("menu_button", "", [&screens, &catalogue](const std::vector<std::string>& p) {
     KindRegistry::Made made;
     const auto& order = catalogue.order();
     if (p.size() != 1 || std::find(order.begin(), order.end(), p[0]) == order.end()) {
@@ -44,7 +43,7 @@ void define_screen_kinds(const KindContext& ctx) {
     return made;
   });
   for (const char* family : {"backdrop", "picture"}) {
-    ctx.kinds.define(family, "", [](const std::vector<std::string>& p) {
+    kinds.define(family, "", [](const std::vector<std::string>& p) {
       KindRegistry::Made made;
       if (p.size() != 1 || p[0].empty()) {
         made.error = "takes one name";

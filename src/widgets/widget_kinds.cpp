@@ -21,14 +21,14 @@ void define_button(KindRegistry& kinds, const char* name, Args... args) {
 
 }  // namespace
 
-void define_widget_kinds(const KindContext& ctx) {
-  define_button<quit_button>(ctx.kinds, "quit_button");
-  define_button<rate_button>(ctx.kinds, "rate_button", ctx.settings.store_url);
-  define_button<quiz_close_button>(ctx.kinds, "quiz_close_button");
-  define_button<learn_close_button>(ctx.kinds, "learn_close_button");
-  define_button<animals_close_button>(ctx.kinds, "animals_close_button");
-  define_button<previous_button>(ctx.kinds, "previous_button");
-  define_button<next_button>(ctx.kinds, "next_button");
+void define_widget_kinds(KindRegistry& kinds, const std::string& store_url) {
+  define_button<quit_button>(kinds, "quit_button");
+  define_button<rate_button>(kinds, "rate_button", store_url);
+  define_button<quiz_close_button>(kinds, "quiz_close_button");
+  define_button<learn_close_button>(kinds, "learn_close_button");
+  define_button<animals_close_button>(kinds, "animals_close_button");
+  define_button<previous_button>(kinds, "previous_button");
+  define_button<next_button>(kinds, "next_button");
 }
 
 }  // namespace wg

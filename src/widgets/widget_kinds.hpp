@@ -1,10 +1,13 @@
 #pragma once
 
-#include "app/kind_context.hpp"
+#include <string>
+
+#include "runtime/kind_registry.hpp"
 
 namespace wg {
 
 // The seven wiggle buttons.
-void define_widget_kinds(const KindContext& ctx);
+// The rate button opens store_url, which must live as long as the kinds.
+void define_widget_kinds(KindRegistry& kinds, const std::string& store_url);
 
 }  // namespace wg

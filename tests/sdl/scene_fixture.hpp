@@ -11,6 +11,7 @@
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace wg::test {
 

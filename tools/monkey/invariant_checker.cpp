@@ -4,9 +4,9 @@
 #include <array>
 #include <filesystem>
 
-#include "ads/notification_types.hpp"
 #include "learn/spell_button.hpp"
 #include "platform/headless/trace.hpp"
+#include "runtime/ad_notifications.hpp"
 #include "screens/menu_button.hpp"
 #include "widgets/wiggle_button.hpp"
 

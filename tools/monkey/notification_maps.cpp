@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/notification_types.hpp"
+#include "runtime/ad_notifications.hpp"
 
 namespace wg::monkey {
 

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/load_error.hpp"
 #include "builder.hpp"
+#include "content/catalogue.hpp"
+#include "content/load_error.hpp"
 #include "looks.hpp"
 #include "screens.hpp"
-#include "screens/catalogue.hpp"
 
 int main(int argc, char** argv) {
   std::filesystem::path assets = WG_SOURCE_ASSETS;

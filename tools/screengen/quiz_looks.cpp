@@ -1,8 +1,8 @@
 // The pictures of the quiz kinds: slots are rounded outlines (with a faint glyph of their letter
 // on tracks that show outlines), pieces bright tiles with their letter, filled letters the
 // letter on the soft tile colour of the learn screens. Advances show nothing.
+#include "content/quiz_names.hpp"
 #include "looks.hpp"
-#include "quiz/quiz_names.hpp"
 #include "screens.hpp"
 
 namespace wg::gen {

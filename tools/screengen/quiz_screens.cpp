@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "content/catalogue.hpp"
+#include "content/quiz_content.hpp"
 #include "looks.hpp"
-#include "quiz/quiz_content.hpp"
 #include "runtime/geometry.hpp"
 #include "screens.hpp"
-#include "screens/catalogue.hpp"
 
 namespace wg::gen {
 

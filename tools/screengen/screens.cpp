@@ -3,8 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "content/catalogue.hpp"
 #include "looks.hpp"
-#include "screens/catalogue.hpp"
 
 namespace wg::gen {
 

@@ -5,8 +5,8 @@
 
 #include "ad_placement.hpp"
 #include "builder.hpp"
-#include "learn/learn_content.hpp"
-#include "screens/menus.hpp"
+#include "content/learn_content.hpp"
+#include "content/menus.hpp"
 
 namespace wg::gen {
 

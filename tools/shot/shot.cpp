@@ -10,14 +10,15 @@
 #include <stdexcept>
 
 #include "app/app_data.hpp"
-#include "app/script.hpp"
-#include "app/script_player.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "platform/headless/script.hpp"
+#include "platform/headless/script_player.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/screen_painter.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace wg {
 

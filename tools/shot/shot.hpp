@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/sim.hpp"
+#include "platform/headless/sim.hpp"
 
 namespace wg {
 

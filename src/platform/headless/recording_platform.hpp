@@ -1,8 +1,6 @@
 // The scenario runner's platform: every seam writes what it is asked to do to the trace.
 #pragma once
 
-#include <optional>
-#include <random>
 #include <string>
 
 #include "platform/headless/trace.hpp"
@@ -36,19 +34,6 @@ class RecordingLog : public Log {
 
  private:
   Trace& trace_;
-};
-
-// A Mersenne twister with an unbiased draw. With a fixed seed, every reseed "from the clock"
-// reseeds from that seed instead, so that runs repeat.
-class SeededRandom : public Random {
- public:
-  explicit SeededRandom(std::optional<unsigned long> seed) : seed_(seed) { reseed_from_clock(); }
-  void reseed_from_clock() override;
-  int uniform(int lo, int hi) override;
-
- private:
-  std::optional<unsigned long> seed_;
-  std::mt19937 engine_;
 };
 
 }  // namespace wg

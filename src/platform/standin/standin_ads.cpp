@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ads/notification_types.hpp"
+#include "runtime/ad_notifications.hpp"
 
 namespace wg {
 

@@ -1,6 +1,6 @@
-#include "screens/menus.hpp"
+#include "content/menus.hpp"
 
-#include "app/json_file.hpp"
+#include "content/json_file.hpp"
 
 namespace wg {
 

@@ -1,8 +1,8 @@
-#include "learn/learn_content.hpp"
+#include "content/learn_content.hpp"
 
 #include <set>
 
-#include "app/json_file.hpp"
+#include "content/json_file.hpp"
 
 namespace wg {
 

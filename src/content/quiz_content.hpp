@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/quiz_names.hpp"
+#include "content/quiz_names.hpp"
 
 namespace wg {
 

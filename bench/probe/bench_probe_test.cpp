@@ -1,6 +1,6 @@
 // The app's benchmark mode: its settings from the environment, and how presents are counted
 // as frames in motion, late frames, pictures never shown and screen changes.
-#include "platform/sdl/bench_probe.hpp"
+#include "bench_probe.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/app_data.hpp"
+#include "content/screen_data.hpp"
+#include "runtime/kind_registry.hpp"
 
 namespace wg {
 
@@ -31,11 +32,7 @@ using ExtraOptions =
 SimOptions parse_sim_args(int argc, const char* const* argv, const ExtraOptions& extra = {});
 
 // Runs one scenario on loaded data. Returns the exit status (0, or 2 with a message on err).
-int run_sim(AppData& data, const SimOptions& options, std::istream& script, std::ostream& out,
-            std::ostream& err);
-
-// The whole program: arguments, loading, the run.
-int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-             std::ostream& err);
+int run_sim(const ScreenData& data, KindRegistry& kinds, const SimOptions& options,
+            std::istream& script, std::ostream& out, std::ostream& err);
 
 }  // namespace wg

@@ -1,4 +1,4 @@
-#include "platform/sdl/bench_probe.hpp"
+#include "bench_probe.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,7 +10,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/script.hpp"
+#include "platform/headless/script.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/screen_painter.hpp"

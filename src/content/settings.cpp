@@ -1,9 +1,9 @@
-#include "app/settings.hpp"
+#include "content/settings.hpp"
 
 #include <fstream>
 #include <sstream>
 
-#include "app/json_file.hpp"
+#include "content/json_file.hpp"
 
 namespace wg {
 

@@ -1,4 +1,4 @@
-#include "app/json_file.hpp"
+#include "content/json_file.hpp"
 
 #include <fstream>
 #include <sstream>

@@ -1,15 +1,15 @@
-#include "app/sim.hpp"
+#include "platform/headless/sim.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
-#include "app/script.hpp"
-#include "app/script_player.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#include "platform/headless/script.hpp"
+#include "platform/headless/script_player.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace wg {
 
@@ -76,8 +76,8 @@ SimOptions parse_sim_args(int argc, const char* const* argv, const ExtraOptions&
   return o;
 }
 
-int run_sim(AppData& data, const SimOptions& options, std::istream& script, std::ostream& out,
-            std::ostream& err) {
+int run_sim(const ScreenData& data, KindRegistry& kinds, const SimOptions& options,
+            std::istream& script, std::ostream& out, std::ostream& err) {
   std::vector<ScriptEvent> events;
   try {
     events = parse_script(script);
@@ -87,7 +87,7 @@ int run_sim(AppData& data, const SimOptions& options, std::istream& script, std:
   }
   std::optional<ScreenId> first;
   if (options.start) {
-    first = data.screens().find(*options.start);
+    first = data.screens.find(*options.start);
     if (!first) {
       err << "wordgarden-sim: --start: no screen is named '" << *options.start << "'\n";
       return 2;
@@ -101,9 +101,8 @@ int run_sim(AppData& data, const SimOptions& options, std::istream& script, std:
   RecordingAds ads(trace);
   SeededRandom random(options.seed);
   SimListener listener(trace);
-  KindRegistry& kinds = data.kinds;
-  Runtime rt(data.screens(), kinds, Platform{sound, random, urls, ads, log, options.android},
-             data.screen_data.width, data.screen_data.height, &listener);
+  Runtime rt(data.screens, kinds, Platform{sound, random, urls, ads, log, options.android},
+             data.width, data.height, &listener);
 
   long last = options.frames;
   if (!events.empty()) last = std::max(last, events.back().frame);
@@ -115,34 +114,6 @@ int run_sim(AppData& data, const SimOptions& options, std::istream& script, std:
     return 2;
   }
   return 0;
-}
-
-int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-             std::ostream& err) {
-  SimOptions options;
-  try {
-    options = parse_sim_args(argc, argv);
-  } catch (const std::exception& e) {
-    err << "wordgarden-sim: " << e.what() << '\n'
-        << "usage: wordgarden-sim [--data DIR] [--start SCREEN] [--seed N] [--frames N] "
-           "[--android] [SCRIPT]\n";
-    return 2;
-  }
-  if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
-  std::unique_ptr<AppData> data;
-  try {
-    data = AppData::load(options.data);
-  } catch (const std::exception& e) {
-    err << "wordgarden-sim: " << e.what() << '\n';
-    return 2;
-  }
-  if (options.script.empty() || options.script == "-") return run_sim(*data, options, in, out, err);
-  std::ifstream file(options.script);
-  if (!file) {
-    err << "wordgarden-sim: cannot read script '" << options.script << "'\n";
-    return 2;
-  }
-  return run_sim(*data, options, file, out, err);
 }
 
 }  // namespace wg

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "learn/learn_content.hpp"
+#include "content/learn_content.hpp"
+#include "content/menus.hpp"
 #include "runtime/screen.hpp"
-#include "screens/menus.hpp"
 
 namespace wg {
 

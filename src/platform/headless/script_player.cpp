@@ -1,4 +1,4 @@
-#include "app/script_player.hpp"
+#include "platform/headless/script_player.hpp"
 
 namespace wg {
 

@@ -1,10 +1,10 @@
-#include "quiz/quiz_content.hpp"
+#include "content/quiz_content.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-#include "app/json_file.hpp"
-#include "screens/catalogue.hpp"
+#include "content/catalogue.hpp"
+#include "content/json_file.hpp"
 
 namespace wg {
 

@@ -1,4 +1,4 @@
-#include "app/script.hpp"
+#include "platform/headless/script.hpp"
 
 #include <algorithm>
 #include <charconv>

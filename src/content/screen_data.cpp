@@ -1,4 +1,4 @@
-#include "app/screen_data.hpp"
+#include "content/screen_data.hpp"
 
 #include <simdjson.h>
 
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/file_checks.hpp"
-#include "app/json_file.hpp"
+#include "content/file_checks.hpp"
+#include "content/json_file.hpp"
 #include "runtime/kind.hpp"
 
 // The screen data is the one large file the app reads at every start (some 0.8 MB): it is parsed

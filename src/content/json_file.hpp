@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/load_error.hpp"
+#include "content/load_error.hpp"
 
 namespace wg {
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/script.hpp"
 #include "platform/headless/recording_ads.hpp"
+#include "platform/headless/script.hpp"
 #include "runtime/runtime.hpp"
 
 namespace wg {

@@ -1,9 +1,9 @@
-#include "screens/catalogue.hpp"
+#include "content/catalogue.hpp"
 
 #include <map>
 #include <set>
 
-#include "app/load_error.hpp"
+#include "content/load_error.hpp"
 
 namespace wg {
 

@@ -1,4 +1,4 @@
-#include "app/file_checks.hpp"
+#include "content/file_checks.hpp"
 
 #include <algorithm>
 #include <system_error>

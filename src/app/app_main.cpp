@@ -1,0 +1,142 @@
+#include "app/app_main.hpp"
+
+#include <SDL.h>
+#include <locale.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/app_data.hpp"
+#include "app/app_probe.hpp"
+#include "platform/headless/recording_platform.hpp"
+#include "platform/sdl/front_end.hpp"
+#include "platform/sdl/mixer_sound_player.hpp"
+#include "platform/sdl/sdl_url_opener.hpp"
+#include "platform/sdl/standin_ads_view.hpp"
+#include "platform/sdl/stderr_log.hpp"
+#include "platform/standin/standin_ads.hpp"
+#include "runtime/seeded_random.hpp"
+
+namespace {
+
+using Loading = std::future<std::unique_ptr<wg::AppData>>;
+
+// Loads the assets on a thread of its own, so that they load while SDL opens the display:
+// each takes some 20 to 40 ms at start-up. The thread reads numbers in the C locale, whatever
+// the process's locale, which SDL's X11 start-up switches for a moment.
+Loading load_in_background(const std::filesystem::path& assets) {
+  return std::async(std::launch::async, [assets] {
+    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c) uselocale(c);
+    struct Restore {
+      locale_t c;
+      ~Restore() {
+        if (!c) return;
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(c);
+      }
+    } restore{c};
+    return wg::AppData::load(assets);
+  });
+}
+
+int run_app(const std::filesystem::path& assets, Loading& loading, wg::AppProbe* probe) {
+  std::optional<std::string> start;
+  if (probe) start = probe->start();
+  // The sound device opens while the assets are still loading: with a sound server to talk
+  // to, it takes a while of its own.
+  wg::MixerSoundPlayer sound(assets / "sounds");
+  std::unique_ptr<wg::AppData> data;
+  std::optional<wg::ScreenId> first;
+  try {
+    data = loading.get();
+#ifdef __GLIBC__
+    // The loader's JSON documents are freed by now; their pages go back to the system instead
+    // of staying with the loading thread's heap (6 MB of the app's peak).
+    malloc_trim(0);
+#endif
+    if (start) {
+      first = data->screens().find(*start);
+      if (!first) throw std::runtime_error("no screen is named '" + *start + "' to start on");
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+
+  // The advertising service is the stand-in that behaves like a real one in its test mode.
+  wg::StandinAds::Failures failures;
+  try {
+    if (const char* fail = std::getenv(wg::StandinAds::fail_variable))
+      failures = wg::StandinAds::Failures::parse(fail);
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+  // No full-screen advert in the first three minutes, and three minutes at least between two.
+  wg::StandinAds::Timing ad_timing;
+  ad_timing.quiet_at_start = 3 * 60 * 60;
+  ad_timing.quiet_between = 3 * 60 * 60;
+  wg::StandinAds ads(ad_timing, failures);
+  wg::StandinAdsView ad_view(ads, data->screen_data.width, data->screen_data.height);
+
+  wg::SdlUrlOpener urls;
+  wg::StderrLog log;
+  // Seeded from the clock, as the components ask for.
+  wg::SeededRandom random(std::nullopt);
+#ifdef __ANDROID__
+  const bool android = true;
+#else
+  const bool android = false;
+#endif
+
+  wg::FrontEndOptions options;
+  options.width = data->screen_data.width;
+  options.height = data->screen_data.height;
+  options.assets = data->assets;
+  options.sound = &sound;
+  options.overlay = &ad_view;
+  wg::SoundPlayer& played = probe ? probe->attach(data->screens(), sound) : sound;
+  if (probe) options.observer = probe->observer();
+  try {
+    wg::FrontEnd front(options);
+    wg::Runtime rt(data->screens(), data->kinds,
+                   wg::Platform{played, random, urls, ads, log, android}, data->screen_data.width,
+                   data->screen_data.height, &front);
+    const int status = front.run(rt, first);
+    if (probe) probe->report(front);
+    return status;
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace
+
+int wg::app_main(int argc, char** argv, AppProbe* probe) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // The app takes no text from the keyboard, so X's input method needs no compose table:
+  // without this, SDL's X11 start-up parses the locale's whole table, some 10 ms. Set before any
+  // thread starts; a table the user names still counts.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+  const std::filesystem::path assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  Loading loading = load_in_background(assets);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
+    return 1;
+  }
+  const int status = run_app(assets, loading, probe);
+  SDL_Quit();
+  return status;
+}

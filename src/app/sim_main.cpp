@@ -1,0 +1,40 @@
+#include "app/sim_main.hpp"
+
+#include <fstream>
+#include <memory>
+
+#include "app/app_data.hpp"
+#include "platform/headless/sim.hpp"
+
+namespace wg {
+
+int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+  SimOptions options;
+  try {
+    options = parse_sim_args(argc, argv);
+  } catch (const std::exception& e) {
+    err << "wordgarden-sim: " << e.what() << '\n'
+        << "usage: wordgarden-sim [--data DIR] [--start SCREEN] [--seed N] [--frames N] "
+           "[--android] [SCRIPT]\n";
+    return 2;
+  }
+  if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  std::unique_ptr<AppData> data;
+  try {
+    data = AppData::load(options.data);
+  } catch (const std::exception& e) {
+    err << "wordgarden-sim: " << e.what() << '\n';
+    return 2;
+  }
+  if (options.script.empty() || options.script == "-")
+    return run_sim(data->screen_data, data->kinds, options, in, out, err);
+  std::ifstream file(options.script);
+  if (!file) {
+    err << "wordgarden-sim: cannot read script '" << options.script << "'\n";
+    return 2;
+  }
+  return run_sim(data->screen_data, data->kinds, options, file, out, err);
+}
+
+}  // namespace wg
