@@ -1,16 +1,18 @@
 // The window loop on SDL's dummy video driver: pointer events delivered in order at the next
-// step, the end of the app, drawing only on change, pause without catch-up, the overlay, and
-// frame() driven by hand on a counter of the test's.
+// step, the end of the app, drawing only on change, pause without catch-up, the overlay, the
+// advertising service's notifications, and frame() driven by hand on a counter of the test's.
 #include "platform/sdl/front_end.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/overlay.hpp"
 #include "platform/sdl/tick_counter.hpp"
+#include "platform/standin/standin_ads.hpp"
 #include "scene_fixture.hpp"
 
 namespace wg {
@@ -72,7 +74,8 @@ class FrontEndTest : public testing::Test {
     front.emplace(o);
     const Platform p = scene.platform();
     rt.emplace(scene.screens(), scene.kinds(),
-               Platform{p.sound, p.random, p.urls, p.ads, p.log, false}, 1600, 1000, &*front);
+               Platform{p.sound, p.random, p.urls, ads ? *ads : p.ads, p.log, false}, 1600, 1000,
+               &*front);
   }
 
   // Runs the probe screen in the front end's own loop; `before` runs once the window is open.
@@ -105,6 +108,7 @@ class FrontEndTest : public testing::Test {
   std::optional<Runtime> rt;
   LoopObserver* observer = nullptr;
   const TickCounter* counter = nullptr;
+  AdService* ads = nullptr;
 };
 
 TEST_F(FrontEndTest, PointerEventsWaitForTheNextStepAndArriveInOrder) {
@@ -213,24 +217,19 @@ TEST_F(FrontEndTest, AResizedWindowIsLaidOutAndDrawnAgain) {
   EXPECT_NE(pixel(320, 600), 0x3fb56bu) << "a bar below it";
 }
 
-// Takes presses on the left half of the design space and hands out one notification.
+// Takes presses on the left half of the design space.
 class FakeOverlay : public Overlay {
  public:
-  void step() override { ++steps; }
   void draw(SDL_Renderer*, const DesignToPixels&) override { ++draws; }
   bool pointer(Point at, bool pressed, bool) override {
     if (pressed) presses.push_back(at);
     return pressed && at.x < 800;
   }
-  std::vector<nlohmann::json> take_notifications() override {
-    if (steps != 2) return {};
-    return {nlohmann::json{{"type", "banner_loaded"}}};
-  }
-  int steps = 0, draws = 0;
+  int draws = 0;
   std::vector<Point> presses;
 };
 
-TEST_F(FrontEndTest, TheOverlayStepsTakesThePointerFirstAndNotifiesInItsFrame) {
+TEST_F(FrontEndTest, TheOverlayIsDrawnAndTakesThePointerFirst) {
   FakeOverlay overlay;
   EXPECT_EQ(run(3, false, &overlay,
                 [&] {
@@ -240,10 +239,31 @@ TEST_F(FrontEndTest, TheOverlayStepsTakesThePointerFirstAndNotifiesInItsFrame) {
                   push_button(SDL_MOUSEBUTTONDOWN, w * 9 / 10, 10);  // it goes on to the screen
                 }),
             0);
-  EXPECT_EQ(overlay.steps, 3);
   EXPECT_EQ(overlay.presses.size(), 2u);
   EXPECT_GE(overlay.draws, 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"1 press", R"(2 notify {"type":"banner_loaded"})"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"1 press"}));
+}
+
+// An advertising service that counts its steps and has one notification due in the first.
+class SteppedAds : public StandinAds {
+ public:
+  SteppedAds() : StandinAds(std::nullopt) {}
+  void step() override { ++steps; }
+  std::vector<nlohmann::json> take_notifications() override {
+    if (steps != 1 || taken) return {};
+    taken = true;
+    return {nlohmann::json{{"type", "banner_loaded"}}};
+  }
+  int steps = 0;
+  bool taken = false;
+};
+
+TEST_F(FrontEndTest, TheAdServiceStepsAndNotifiesAfterThePointerEventsOfItsFrame) {
+  SteppedAds stepped;
+  ads = &stepped;
+  EXPECT_EQ(run(3, false, nullptr, [] { push_button(SDL_MOUSEBUTTONDOWN, 100, 100); }), 0);
+  EXPECT_EQ(stepped.steps, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"1 press", R"(1 notify {"type":"banner_loaded"})"}));
 }
 
 // A counter the test moves by hand, a million ticks a second.

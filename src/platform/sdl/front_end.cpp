@@ -1,5 +1,6 @@
 #include "platform/sdl/front_end.hpp"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/sdl/gpu_device.hpp"
@@ -166,7 +167,8 @@ void FrontEnd::handle(const SDL_Event& e) {
 
 void FrontEnd::step(Runtime& rt) {
   Overlay* overlay = options_.overlay;
-  if (overlay) overlay->step();
+  AdService& ads = rt.ads();
+  ads.step();
   rt.begin_frame();
   if (options_.observer) options_.observer->on_step(rt);
   for (const PointerEvent& p : pointer_.drain()) {
@@ -180,9 +182,8 @@ void FrontEnd::step(Runtime& rt) {
     else
       rt.move(p.at);
   }
-  if (overlay) {
-    for (const auto& map : overlay->take_notifications()) rt.notify(map);
-  }
+  // The advertising service's answers reach the components here, between handlers.
+  for (const auto& map : ads.take_notifications()) rt.notify(map);
   rt.end_frame();
   ++stats_.steps;
   if (rt.ended()) {

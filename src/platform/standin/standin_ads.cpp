@@ -176,7 +176,7 @@ void StandinAds::step() {
   }
 }
 
-std::vector<nlohmann::json> StandinAds::take_due() {
+std::vector<nlohmann::json> StandinAds::take_notifications() {
   std::vector<Pending> due, later;
   for (Pending& p : queue_) (p.due <= now_ ? due : later).push_back(std::move(p));
   queue_ = std::move(later);

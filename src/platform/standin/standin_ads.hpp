@@ -4,8 +4,8 @@
 // With timing on (the app), it answers init, loads and shows by notification maps some frames
 // later, and keeps what the front end draws: a test banner strip while a banner is up, a
 // full-screen test interstitial while one is shown. It can be told to fail banners, loads and
-// shows. Notifications wait in a queue until the front end takes them at the start of a
-// frame's event phase and hands them to the runtime, so none arrives inside a handler.
+// shows. Notifications wait in a queue until the front end takes them in a frame's event
+// phase and hands them to the runtime, so none arrives inside a handler.
 //
 // With timing off (the scenario runner), it only records every call and delivers nothing by
 // itself; whether an interstitial is loaded is then the scripted answer of set_loaded().
@@ -78,10 +78,10 @@ class StandinAds : public AdService {
 
   // --- driving it (front ends) ---
 
-  // One logic frame passes: answers that are due now wait for take_due().
-  void step();
+  // One logic frame passes: answers that are due now wait for take_notifications().
+  void step() override;
   // The notification maps due so far, in the order they fell due, leaving none.
-  std::vector<nlohmann::json> take_due();
+  std::vector<nlohmann::json> take_notifications() override;
   // The child pressed the close button of the shown interstitial.
   void close_interstitial();
   // The runner's scripted answer to interstitial_loaded(), used when timing is off.
