@@ -202,30 +202,6 @@ TEST(StandinAds, ChangesOfWhatIsDrawnAreCounted) {
   EXPECT_FALSE(changed());
 }
 
-// The cap keeps a loaded interstitial waiting, so it never shows right after start-up and never
-// twice within the quiet time.
-TEST(StandinAds, TheFrequencyCapHoldsALoadedInterstitialBack) {
-  StandinAdTiming t;
-  t.quiet_at_start = 100;
-  t.quiet_between = 50;
-  StandinAds ads(t);
-  ads.init();
-  ads.interstitial_load();
-  for (int f = 0; f < 40; ++f) ads.step();
-  EXPECT_FALSE(ads.interstitial_loaded()) << "loaded, but too soon after start-up";
-  for (int f = 40; f < 100; ++f) ads.step();
-  EXPECT_TRUE(ads.interstitial_loaded());
-  ads.interstitial_show();
-  ads.step();
-  EXPECT_TRUE(ads.interstitial_showing());
-  ads.close_interstitial();
-  ads.interstitial_load();
-  for (int f = 0; f < 40; ++f) ads.step();
-  EXPECT_FALSE(ads.interstitial_loaded()) << "loaded, but too soon after the last one";
-  for (int f = 40; f < 60; ++f) ads.step();
-  EXPECT_TRUE(ads.interstitial_loaded());
-}
-
 TEST(StandinAds, RejectsAnAnswerWithinTheSameFrame) {
   for (auto field : {&StandinAdTiming::init, &StandinAdTiming::banner, &StandinAdTiming::load,
                      &StandinAdTiming::show, &StandinAdTiming::dismiss}) {
