@@ -3,7 +3,7 @@
 // policy for children's apps forbids an interstitial at launch, and a real service's own
 // frequency cap cannot hold back the first one after launch, so the rule lives here.
 //
-// Every call goes on to the wrapped service. While the rule holds interstitials back,
+// Every call goes on to the wrapped service but a show held back. While the rule holds back,
 // interstitial_loaded() answers false (the trigger then asks for a load, which joins the one
 // loaded or loading, and shows nothing), and an interstitial_show() that comes anyway is not
 // passed on but answered with interstitial_show_failed, as a service answers a show with
