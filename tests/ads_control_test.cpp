@@ -130,7 +130,7 @@ class DesktopFlow : public testing::Test {
   void frame(std::optional<Point> tap = std::nullopt) {
     ads.step();
     rt.begin_frame();
-    for (const auto& map : ads.take_due()) rt.notify(map);
+    for (const auto& map : ads.take_notifications()) rt.notify(map);
     if (tap) {
       for (bool down : {true, false}) {
         if (!input.pointer(ads, *tap, down, !down)) down ? rt.press(*tap) : rt.release(*tap);

@@ -29,7 +29,7 @@ std::vector<std::string> run(StandinAds& ads, long frames,
   calls_for(0);
   for (long f = 1; f <= frames; ++f) {
     ads.step();
-    for (const auto& map : ads.take_due())
+    for (const auto& map : ads.take_notifications())
       got.push_back(std::to_string(f) + ' ' + map["type"].get<std::string>());
     calls_for(f);
   }
@@ -165,7 +165,7 @@ TEST(StandinAds, FailuresCarryAReasonAndCanBeSwitchedWhileRunning) {
   ads.interstitial_load();
   ads.banner_create(0, 1);
   for (int f = 0; f < 30; ++f) ads.step();
-  const auto maps = ads.take_due();
+  const auto maps = ads.take_notifications();
   ASSERT_EQ(maps.size(), 2u);
   EXPECT_EQ(maps[0]["type"], "banner_load_failed");
   EXPECT_EQ(maps[1]["type"], "interstitial_load_failed");
@@ -200,30 +200,6 @@ TEST(StandinAds, ChangesOfWhatIsDrawnAreCounted) {
   EXPECT_TRUE(changed());
   ads.banner_hide();
   EXPECT_FALSE(changed());
-}
-
-// The cap keeps a loaded interstitial waiting, so it never shows right after start-up and never
-// twice within the quiet time.
-TEST(StandinAds, TheFrequencyCapHoldsALoadedInterstitialBack) {
-  StandinAdTiming t;
-  t.quiet_at_start = 100;
-  t.quiet_between = 50;
-  StandinAds ads(t);
-  ads.init();
-  ads.interstitial_load();
-  for (int f = 0; f < 40; ++f) ads.step();
-  EXPECT_FALSE(ads.interstitial_loaded()) << "loaded, but too soon after start-up";
-  for (int f = 40; f < 100; ++f) ads.step();
-  EXPECT_TRUE(ads.interstitial_loaded());
-  ads.interstitial_show();
-  ads.step();
-  EXPECT_TRUE(ads.interstitial_showing());
-  ads.close_interstitial();
-  ads.interstitial_load();
-  for (int f = 0; f < 40; ++f) ads.step();
-  EXPECT_FALSE(ads.interstitial_loaded()) << "loaded, but too soon after the last one";
-  for (int f = 40; f < 60; ++f) ads.step();
-  EXPECT_TRUE(ads.interstitial_loaded());
 }
 
 TEST(StandinAds, RejectsAnAnswerWithinTheSameFrame) {
@@ -277,7 +253,7 @@ TEST(StandinAds, WithTimingOffRecordsCallsAndDeliversNothing) {
   ads.close_interstitial();
   for (int f = 0; f < 100; ++f) {
     ads.step();
-    EXPECT_TRUE(ads.take_due().empty());
+    EXPECT_TRUE(ads.take_notifications().empty());
   }
   EXPECT_FALSE(ads.banner_visible());
   EXPECT_FALSE(ads.interstitial_showing());
@@ -305,12 +281,12 @@ class StandinInput : public testing::Test {
     ads.interstitial_load();
     for (int f = 0; f < 30; ++f) ads.step();
     ads.interstitial_show();
-    ads.take_due();
+    ads.take_notifications();
     ASSERT_TRUE(ads.interstitial_showing());
   }
   bool dismissed() {
     ads.step();
-    for (const auto& m : ads.take_due()) {
+    for (const auto& m : ads.take_notifications()) {
       if (m["type"] == "interstitial_dismissed") return true;
     }
     return false;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "ads/interstitial_pacing.hpp"
 #include "app/app_data.hpp"
 #include "app/app_probe.hpp"
 #include "platform/headless/recording_platform.hpp"
@@ -25,6 +26,7 @@
 #include "platform/sdl/stderr_log.hpp"
 #include "platform/standin/standin_ads.hpp"
 #include "runtime/seeded_random.hpp"
+#include "runtime/steady_clock.hpp"
 
 namespace {
 
@@ -82,12 +84,12 @@ int run_app(const std::filesystem::path& assets, Loading& loading, wg::AppProbe*
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;
   }
-  // No full-screen advert in the first three minutes, and three minutes at least between two.
-  wg::StandinAds::Timing ad_timing;
-  ad_timing.quiet_at_start = 3 * 60 * 60;
-  ad_timing.quiet_between = 3 * 60 * 60;
-  wg::StandinAds ads(ad_timing, failures);
-  wg::StandinAdsView ad_view(ads, data->screen_data.width, data->screen_data.height);
+  wg::StandinAds standin(wg::StandinAds::Timing{}, failures);
+  wg::StandinAdsView ad_view(standin, data->screen_data.width, data->screen_data.height);
+  // No full-screen advert in the first three minutes, and three minutes at least between two,
+  // whatever the service.
+  wg::SteadyClock clock;
+  wg::InterstitialPacing ads(standin, clock);
 
   wg::SdlUrlOpener urls;
   wg::StderrLog log;

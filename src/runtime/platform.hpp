@@ -2,10 +2,9 @@
 // implementation (platform/sdl) and a recording one (platform/headless).
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "runtime/ad_service.hpp"
 
 namespace wg {
 
@@ -29,23 +28,6 @@ class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
   virtual void open(std::string_view url) = 0;
-};
-
-// A mobile advertising service client. Every call returns at once; outcomes come back later
-// as notification maps, delivered to the components by the runtime between handlers.
-class AdService {
- public:
-  virtual ~AdService() = default;
-  virtual std::string_view name() const = 0;
-  virtual void init() = 0;
-  virtual void banner_setup(const std::optional<std::string>& id) = 0;
-  virtual void interstitial_setup(const std::optional<std::string>& id) = 0;
-  virtual void set_child_directed(bool yes) = 0;
-  virtual void interstitial_load() = 0;
-  virtual void banner_create(int banner_type, int second) = 0;
-  virtual void banner_hide() = 0;
-  virtual bool interstitial_loaded() = 0;
-  virtual void interstitial_show() = 0;
 };
 
 class Log {

@@ -1,13 +1,18 @@
 // The window loop on SDL's dummy video driver: pointer events delivered in order at the next
-// step, the end of the app, drawing only on change, pause without catch-up, and the overlay.
+// step, the end of the app, drawing only on change, pause without catch-up, the overlay, the
+// advertising service's notifications, and frame() driven by hand on a counter of the test's.
 #include "platform/sdl/front_end.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/overlay.hpp"
+#include "platform/sdl/tick_counter.hpp"
+#include "platform/standin/standin_ads.hpp"
 #include "scene_fixture.hpp"
 
 namespace wg {
@@ -49,10 +54,9 @@ class FrontEndTest : public testing::Test {
 
   void SetUp() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
-  // Runs a screen holding one probe, big enough to cover the window, that ends the app at
-  // frame `end_at`; `before` runs once the window is open. Returns the exit status.
-  int run(long end_at, bool drift = false, Overlay* overlay = nullptr,
-          const std::function<void()>& before = {}) {
+  // Opens the window and makes a runtime on a screen holding one probe, big enough to cover
+  // the window, that ends the app at frame `end_at`.
+  void open(long end_at, bool drift = false, Overlay* overlay = nullptr) {
     scene.kinds().define("probe", "", [&, end_at, drift](const std::vector<std::string>&) {
       return KindRegistry::Made{[&, end_at, drift](const Kind& k) {
                                   return std::make_unique<Probe>(k, log, end_at, drift);
@@ -66,10 +70,21 @@ class FrontEndTest : public testing::Test {
     o.assets = WG_SOURCE_ASSETS;
     o.overlay = overlay;
     o.observer = observer;
+    o.counter = counter;
     front.emplace(o);
+    const Platform p = scene.platform();
+    rt.emplace(scene.screens(), scene.kinds(),
+               Platform{p.sound, p.random, p.urls, ads ? *ads : p.ads, p.log, false}, 1600, 1000,
+               &*front);
+  }
+
+  // Runs the probe screen in the front end's own loop; `before` runs once the window is open.
+  // Returns the exit status.
+  int run(long end_at, bool drift = false, Overlay* overlay = nullptr,
+          const std::function<void()>& before = {}) {
+    open(end_at, drift, overlay);
     if (before) before();
-    Runtime rt(scene.screens(), scene.kinds(), scene.platform(), 1600, 1000, &*front);
-    return front->run(rt);
+    return front->run(*rt);
   }
 
   static void push_button(Uint32 type, int x, int y) {
@@ -90,7 +105,10 @@ class FrontEndTest : public testing::Test {
   test::SceneFixture scene;
   std::vector<std::string> log;
   std::optional<FrontEnd> front;
+  std::optional<Runtime> rt;
   LoopObserver* observer = nullptr;
+  const TickCounter* counter = nullptr;
+  AdService* ads = nullptr;
 };
 
 TEST_F(FrontEndTest, PointerEventsWaitForTheNextStepAndArriveInOrder) {
@@ -199,24 +217,19 @@ TEST_F(FrontEndTest, AResizedWindowIsLaidOutAndDrawnAgain) {
   EXPECT_NE(pixel(320, 600), 0x3fb56bu) << "a bar below it";
 }
 
-// Takes presses on the left half of the design space and hands out one notification.
+// Takes presses on the left half of the design space.
 class FakeOverlay : public Overlay {
  public:
-  void step() override { ++steps; }
   void draw(SDL_Renderer*, const DesignToPixels&) override { ++draws; }
   bool pointer(Point at, bool pressed, bool) override {
     if (pressed) presses.push_back(at);
     return pressed && at.x < 800;
   }
-  std::vector<nlohmann::json> take_notifications() override {
-    if (steps != 2) return {};
-    return {nlohmann::json{{"type", "banner_loaded"}}};
-  }
-  int steps = 0, draws = 0;
+  int draws = 0;
   std::vector<Point> presses;
 };
 
-TEST_F(FrontEndTest, TheOverlayStepsTakesThePointerFirstAndNotifiesInItsFrame) {
+TEST_F(FrontEndTest, TheOverlayIsDrawnAndTakesThePointerFirst) {
   FakeOverlay overlay;
   EXPECT_EQ(run(3, false, &overlay,
                 [&] {
@@ -226,10 +239,96 @@ TEST_F(FrontEndTest, TheOverlayStepsTakesThePointerFirstAndNotifiesInItsFrame) {
                   push_button(SDL_MOUSEBUTTONDOWN, w * 9 / 10, 10);  // it goes on to the screen
                 }),
             0);
-  EXPECT_EQ(overlay.steps, 3);
   EXPECT_EQ(overlay.presses.size(), 2u);
   EXPECT_GE(overlay.draws, 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"1 press", R"(2 notify {"type":"banner_loaded"})"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"1 press"}));
+}
+
+// An advertising service that counts its steps and has one notification due in the first.
+class SteppedAds : public StandinAds {
+ public:
+  SteppedAds() : StandinAds(std::nullopt) {}
+  void step() override { ++steps; }
+  std::vector<nlohmann::json> take_notifications() override {
+    if (steps != 1 || taken) return {};
+    taken = true;
+    return {nlohmann::json{{"type", "banner_loaded"}}};
+  }
+  int steps = 0;
+  bool taken = false;
+};
+
+TEST_F(FrontEndTest, TheAdServiceStepsAndNotifiesAfterThePointerEventsOfItsFrame) {
+  SteppedAds stepped;
+  ads = &stepped;
+  EXPECT_EQ(run(3, false, nullptr, [] { push_button(SDL_MOUSEBUTTONDOWN, 100, 100); }), 0);
+  EXPECT_EQ(stepped.steps, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"1 press", R"(1 notify {"type":"banner_loaded"})"}));
+}
+
+// A counter the test moves by hand, a million ticks a second.
+class HandCounter : public TickCounter {
+ public:
+  std::uint64_t now() const override { return ticks; }
+  std::uint64_t per_second() const override { return 1000000; }
+  std::uint64_t ticks = 77000000;
+};
+
+// frame() driven by hand, as a browser's frame callback drives it: whatever the display's
+// rate, a second of frames runs 60 steps, and a stall runs no more than the cap.
+TEST_F(FrontEndTest, FramesDrivenByHandRunSixtyStepsASecondAtAnyRate) {
+  HandCounter hand;
+  counter = &hand;
+  open(1000000);
+  front->start(*rt);
+  struct Case {
+    int hz;
+    int frames;
+    long steps;
+  };
+  const Case cases[] = {{120, 120, 60}, {60, 60, 60}, {90, 180, 120}, {144, 144, 60},
+                        {30, 30, 60},   {1, 1, 3},    {60, 60, 60}};
+  for (const Case& c : cases) {
+    const long before = front->stats().steps;
+    const std::uint64_t from = hand.ticks;
+    for (int k = 1; k <= c.frames; ++k) {
+      hand.ticks = from + static_cast<std::uint64_t>(std::llround(k * 1e6 / c.hz));
+      ASSERT_TRUE(front->frame());
+    }
+    EXPECT_EQ(front->stats().steps - before, c.steps) << c.hz << " Hz";
+  }
+  EXPECT_EQ(front->dropped_steps(), 57u) << "the stall of one second, less the 3 it ran";
+}
+
+TEST_F(FrontEndTest, FramesDrivenByHandPauseMinimisedAndStopWhenTheAppEnds) {
+  HandCounter hand;
+  counter = &hand;
+  open(4);
+  front->start(*rt);
+  auto frame_after = [&](std::uint64_t ticks) {
+    hand.ticks += ticks;
+    return front->frame();
+  };
+  constexpr std::uint64_t slice = 1000000 / 60 + 1;
+  EXPECT_TRUE(frame_after(slice));
+  EXPECT_EQ(front->stats().steps, 1);
+  push_window(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(frame_after(slice));
+  EXPECT_TRUE(front->paused());
+  EXPECT_TRUE(frame_after(1000000));
+  EXPECT_EQ(front->stats().steps, 1) << "no step while minimised";
+  push_window(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_TRUE(frame_after(0));
+  EXPECT_FALSE(front->paused());
+  EXPECT_EQ(front->stats().steps, 1) << "the missed second is not run";
+  EXPECT_TRUE(frame_after(slice));
+  EXPECT_TRUE(frame_after(slice));
+  EXPECT_EQ(front->stats().steps, 3);
+  EXPECT_FALSE(frame_after(slice)) << "the probe ends the app in its fourth frame";
+  EXPECT_EQ(front->stats().steps, 4);
+  EXPECT_FALSE(frame_after(slice));
+  EXPECT_EQ(front->stats().steps, 4);
+  EXPECT_EQ(front->dropped_steps(), 0u);
 }
 
 // Reopens the screen at step 3 and ends the app at step 6; notes every present.

@@ -1,11 +1,13 @@
 #include "platform/sdl/front_end.hpp"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/sdl/gpu_device.hpp"
 #include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/overlay.hpp"
+#include "platform/sdl/tick_counter.hpp"
 
 namespace wg {
 
@@ -60,7 +62,7 @@ FrontEnd::FrontEnd(FrontEndOptions options)
     : options_(std::move(options)),
       window_(open_window(options_)),
       renderer_(open_renderer(window_.get())),
-      clock_(SDL_GetPerformanceFrequency()) {
+      clock_(ticks_per_second()) {
   painter_.emplace(renderer_.get(), options_.assets);
   relayout();
 }
@@ -69,6 +71,14 @@ FrontEnd::~FrontEnd() {
   painter_.reset();
   renderer_.reset();
   window_.reset();
+}
+
+std::uint64_t FrontEnd::now() const {
+  return options_.counter ? options_.counter->now() : SDL_GetPerformanceCounter();
+}
+
+std::uint64_t FrontEnd::ticks_per_second() const {
+  return options_.counter ? options_.counter->per_second() : SDL_GetPerformanceFrequency();
 }
 
 void FrontEnd::relayout() {
@@ -157,7 +167,8 @@ void FrontEnd::handle(const SDL_Event& e) {
 
 void FrontEnd::step(Runtime& rt) {
   Overlay* overlay = options_.overlay;
-  if (overlay) overlay->step();
+  AdService& ads = rt.ads();
+  ads.step();
   rt.begin_frame();
   if (options_.observer) options_.observer->on_step(rt);
   for (const PointerEvent& p : pointer_.drain()) {
@@ -171,9 +182,8 @@ void FrontEnd::step(Runtime& rt) {
     else
       rt.move(p.at);
   }
-  if (overlay) {
-    for (const auto& map : overlay->take_notifications()) rt.notify(map);
-  }
+  // The advertising service's answers reach the components here, between handlers.
+  for (const auto& map : ads.take_notifications()) rt.notify(map);
   rt.end_frame();
   ++stats_.steps;
   if (rt.ended()) {
@@ -204,31 +214,43 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   opened_since_present_ = false;
 }
 
-int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {
+void FrontEnd::start(Runtime& rt, std::optional<ScreenId> first) {
+  rt_ = &rt;
   running_ = true;
   rt.start(first);
   opened_ = false;
   painter_->prewarm(rt, box_);
   clock_.reset(now());
-  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+}
+
+bool FrontEnd::frame() {
+  if (!rt_) return false;
   SDL_Event e;
-  while (running_) {
-    while (running_ && SDL_PollEvent(&e)) handle(e);
-    if (!running_) break;
-    if (background_ || minimised_) {
-      if (SDL_WaitEvent(&e)) handle(e);
-      continue;
-    }
-    const int steps = clock_.advance(now());
-    for (int i = 0; i < steps && running_; ++i) step(rt);
-    if (!running_) break;
-    if (steps > 0 || dirty_) draw_if_changed(rt);
-    const std::uint64_t wait = clock_.ticks_until_next(now());
-    if (wait > 0) {
-      const auto ms = static_cast<int>((wait * 1000 + frequency - 1) / frequency);
-      if (SDL_WaitEventTimeout(&e, ms)) handle(e);
-    }
+  while (running_ && SDL_PollEvent(&e)) handle(e);
+  if (!running_) return false;
+  if (paused()) return true;
+  const int steps = clock_.advance(now());
+  for (int i = 0; i < steps && running_; ++i) step(*rt_);
+  if (!running_) return false;
+  if (steps > 0 || dirty_) draw_if_changed(*rt_);
+  return true;
+}
+
+void FrontEnd::wait() const {
+  // A null event leaves the event in the queue for the next frame() to take.
+  if (paused()) {
+    SDL_WaitEvent(nullptr);
+    return;
   }
+  const std::uint64_t wait = clock_.ticks_until_next(now());
+  if (wait == 0) return;
+  const std::uint64_t frequency = ticks_per_second();
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((wait * 1000 + frequency - 1) / frequency));
+}
+
+int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {
+  start(rt, first);
+  while (frame()) wait();
   return 0;
 }
 

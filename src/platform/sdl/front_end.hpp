@@ -1,8 +1,11 @@
 // The app's window and loop. The logic runs in fixed steps of exactly 1/60 s on the
 // performance counter, apart from drawing; the screen is drawn only when something on it
-// changed, and between steps the loop sleeps in the event queue, so a screen at rest costs
-// almost nothing. Pointer events wait in order for the next step. In the background or
+// changed, and between steps the desktop loop sleeps in the event queue, so a screen at rest
+// costs almost nothing. Pointer events wait in order for the next step. In the background or
 // minimised, logic and sound pause, and they resume without catching up.
+//
+// The work of one display frame is one call, frame(), so that a loop other than run()'s (a
+// browser's frame callback, a phone's activity) can drive the app.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +28,7 @@ namespace wg {
 class LoopObserver;
 class MixerSoundPlayer;
 class Overlay;
+class TickCounter;
 
 struct FrontEndOptions {
   std::string title = "Word Garden";
@@ -35,6 +39,7 @@ struct FrontEndOptions {
   MixerSoundPlayer* sound = nullptr;  // paused and resumed with the app; may be null
   Overlay* overlay = nullptr;         // drawn above the screen, offered the pointer first
   LoopObserver* observer = nullptr;   // a measuring harness; null in normal use
+  const TickCounter* counter = nullptr;  // the loop's clock; null: SDL's performance counter
 };
 
 struct FrontEndStats {
@@ -52,8 +57,18 @@ class FrontEnd : public RuntimeListener {
   FrontEnd& operator=(const FrontEnd&) = delete;
 
   // Starts the runtime (built with this front end as its listener) and runs it until the
-  // app ends or the window is closed. Returns the exit status.
+  // app ends or the window is closed, sleeping between frames. Returns the exit status.
   int run(Runtime& rt, std::optional<ScreenId> first = std::nullopt);
+
+  // For a loop of its own: start() once, then frame() once per display frame until it
+  // returns false. A frame takes the pending events, runs the logic steps that are due
+  // (none while paused) and draws if anything visible changed. False: the app has ended or
+  // the window was closed.
+  void start(Runtime& rt, std::optional<ScreenId> first = std::nullopt);
+  bool frame();
+  // Whether the logic is paused (minimised, hidden, in the background): a loop may then wait
+  // for the next event instead of calling frame() at the display's rate.
+  bool paused() const { return background_ || minimised_; }
 
   const FrontEndStats& stats() const { return stats_; }
   // Steps skipped because the backlog went past the cap (a stall).
@@ -70,7 +85,11 @@ class FrontEnd : public RuntimeListener {
   void draw_if_changed(const Runtime& rt);
   void relayout();
   void set_paused(bool background, bool minimised);
-  std::uint64_t now() const { return SDL_GetPerformanceCounter(); }
+  // Waits in the event queue, leaving the event there, until one comes in or the next step
+  // is due.
+  void wait() const;
+  std::uint64_t now() const;
+  std::uint64_t ticks_per_second() const;
 
   FrontEndOptions options_;
   WindowPtr window_;
@@ -82,6 +101,7 @@ class FrontEnd : public RuntimeListener {
   PointerQueue pointer_;
   SceneSnapshot snapshot_;
   FrontEndStats stats_;
+  Runtime* rt_ = nullptr;  // from start()
   bool running_ = false;
   bool dirty_ = true;  // the drawable must be drawn again whatever the scene
   bool opened_ = false;

@@ -1,7 +1,7 @@
 // The desktop stand-in adverts as the SDL front end shows them above the screen: a test banner
 // strip while a banner is up, and a full-screen test interstitial with a close button while
-// one is shown, both plainly marked as test adverts. It steps the stand-in once per logic
-// frame, hands over its due notifications, and takes the pointer as StandinAdsInput says.
+// one is shown, both plainly marked as test adverts. It takes the pointer as StandinAdsInput
+// says; the stand-in's notifications go through the platform's AdService, not through here.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,11 @@ class StandinAdsView : public Overlay {
   StandinAdsView(StandinAds& ads, double width, double height)
       : ads_(ads), input_(StandinAdsLayout{width, height}) {}
 
-  void step() override { ads_.step(); }
   void draw(SDL_Renderer* renderer, const DesignToPixels& map) override;
   bool pointer(Point at, bool pressed, bool released) override {
     return input_.pointer(ads_, at, pressed, released);
   }
   bool changed() const override { return ads_.version() != drawn_; }
-  std::vector<nlohmann::json> take_notifications() override { return ads_.take_due(); }
 
  private:
   void draw_banner(SDL_Renderer* r, const DesignToPixels& map) const;

@@ -37,7 +37,6 @@ StandinAds::StandinAds(std::optional<Timing> timing, Failures failures, Recorder
     const Timing& t = *timing_;
     if (t.init < 1 || t.banner < 1 || t.load < 1 || t.show < 1 || t.dismiss < 1)
       throw std::invalid_argument("advert stand-in: every answer must take at least one frame");
-    next_show_ = t.quiet_at_start;
   }
 }
 
@@ -117,7 +116,7 @@ void StandinAds::banner_hide() {
 
 bool StandinAds::interstitial_loaded() {
   record("interstitial-loaded?");
-  return timing_ ? slot_ == Slot::ready && now_ >= next_show_ : scripted_loaded_;
+  return timing_ ? slot_ == Slot::ready : scripted_loaded_;
 }
 
 void StandinAds::interstitial_show() {
@@ -136,7 +135,6 @@ void StandinAds::interstitial_show() {
   } else {
     slot_ = Slot::empty;
     showing_ = true;
-    next_show_ = now_ + timing_->quiet_between;
     ++version_;
     answer(timing_->show, ad_notice::interstitial_shown);
   }
@@ -176,7 +174,7 @@ void StandinAds::step() {
   }
 }
 
-std::vector<nlohmann::json> StandinAds::take_due() {
+std::vector<nlohmann::json> StandinAds::take_notifications() {
   std::vector<Pending> due, later;
   for (Pending& p : queue_) (p.due <= now_ ? due : later).push_back(std::move(p));
   queue_ = std::move(later);

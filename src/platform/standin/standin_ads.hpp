@@ -4,8 +4,9 @@
 // With timing on (the app), it answers init, loads and shows by notification maps some frames
 // later, and keeps what the front end draws: a test banner strip while a banner is up, a
 // full-screen test interstitial while one is shown. It can be told to fail banners, loads and
-// shows. Notifications wait in a queue until the front end takes them at the start of a
-// frame's event phase and hands them to the runtime, so none arrives inside a handler.
+// shows. Notifications wait in a queue until the front end takes them in a frame's event
+// phase and hands them to the runtime, so none arrives inside a handler. It holds no
+// interstitial back: the app's InterstitialPacing does that around any service.
 //
 // With timing off (the scenario runner), it only records every call and delivers nothing by
 // itself; whether an interstitial is loaded is then the scripted answer of set_loaded().
@@ -30,11 +31,6 @@ struct StandinAdTiming {
   long load = 30;    // interstitial load -> interstitial_loaded (or interstitial_load_failed)
   long show = 1;     // interstitial show -> interstitial_shown (or interstitial_show_failed)
   long dismiss = 1;  // the close button -> interstitial_dismissed
-  // A frequency cap, as a real service's account sets one: no interstitial is ready to show
-  // before this many frames have passed since start-up, nor within `quiet_between` frames
-  // after one was shown. A loaded one waits; it is not spent.
-  long quiet_at_start = 0;
-  long quiet_between = 0;
 };
 
 // What the service is told to fail, as a real service fails when it has no advert to give.
@@ -78,10 +74,10 @@ class StandinAds : public AdService {
 
   // --- driving it (front ends) ---
 
-  // One logic frame passes: answers that are due now wait for take_due().
-  void step();
+  // One logic frame passes: answers that are due now wait for take_notifications().
+  void step() override;
   // The notification maps due so far, in the order they fell due, leaving none.
-  std::vector<nlohmann::json> take_due();
+  std::vector<nlohmann::json> take_notifications() override;
   // The child pressed the close button of the shown interstitial.
   void close_interstitial();
   // The runner's scripted answer to interstitial_loaded(), used when timing is off.
@@ -127,7 +123,6 @@ class StandinAds : public AdService {
   bool banner_visible_ = false;
   bool banner_at_bottom_ = true;
   Slot slot_ = Slot::empty;
-  long next_show_ = 0;  // the first frame in which the cap lets an interstitial show
   bool showing_ = false;
   std::uint64_t version_ = 0;
 };
