@@ -127,7 +127,8 @@ SimOptions parse_sim_args(int argc, const char* const* argv, const ExtraOptions&
       o.script = a;
       continue;
     }
-    // A tool's own option, with its value after '=' (as the runner's may have) or next.
+    // A tool's own option. Its value follows '=', as a runner option's may, or is the next
+    // argument.
     const auto eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     const std::string name = a.substr(0, eq);
     std::optional<std::string> attached;
