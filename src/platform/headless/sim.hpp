@@ -21,8 +21,8 @@ struct SimOptions {
   long frames = 0;
   bool android = false;
   std::string script;    // a file, or "-" / empty for standard input
-  bool help = false;     // -h, --help: print the usage text and stop; nothing else is read
-  bool version = false;  // --version: print the version and stop; nothing else is read
+  bool help = false;     // -h, --help: print the usage text and stop; the rest is left unset
+  bool version = false;  // --version: print the version and stop; the rest is left unset
 };
 
 // Options of a tool built on the runner, beside the runner's own: called with an option the
