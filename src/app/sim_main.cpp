@@ -4,9 +4,18 @@
 #include <memory>
 
 #include "app/app_data.hpp"
+#include "app/version.hpp"
 #include "platform/headless/sim.hpp"
 
 namespace wg {
+
+namespace {
+
+constexpr const char* usage =
+    "usage: wordgarden-sim [--data DIR] [--start SCREEN] [--seed N] [--frames N] [--android] "
+    "[SCRIPT]\n";
+
+}  // namespace
 
 int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
              std::ostream& err) {
@@ -14,10 +23,19 @@ int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& 
   try {
     options = parse_sim_args(argc, argv);
   } catch (const std::exception& e) {
-    err << "wordgarden-sim: " << e.what() << '\n'
-        << "usage: wordgarden-sim [--data DIR] [--start SCREEN] [--seed N] [--frames N] "
-           "[--android] [SCRIPT]\n";
+    err << "wordgarden-sim: " << e.what() << '\n' << usage;
     return 2;
+  }
+  if (options.help) {
+    out << usage
+        << "Runs the app headless from a script of events and prints what a person would see "
+           "or hear.\n"
+        << sim_option_help();
+    return 0;
+  }
+  if (options.version) {
+    out << "wordgarden-sim " << version() << '\n';
+    return 0;
   }
   if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
   std::unique_ptr<AppData> data;

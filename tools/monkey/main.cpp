@@ -1,14 +1,15 @@
-// wordgarden-monkey --seed N --frames N [--data DIR] [--trace]: a seeded random run of the
-// whole app with its invariants checked after every frame; --trace prints every action and
-// trace line. Exit 0: no violation; 1: a violation, with the seed and the frame that replay
-// it; 2: a bad command line or unusable assets.
+// wordgarden-monkey --seed N --frames N [--data DIR] [--trace] [--help] [--version]: a seeded
+// random run of the whole app with its invariants checked after every frame; --trace prints every
+// action and trace line. Exit 0: no violation; 1: a violation, with the seed and the frame that
+// replay it; 2: a bad command line or unusable assets.
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "app/app_data.hpp"
+#include "app/version.hpp"
 #include "monkey.hpp"
 
 namespace {
@@ -22,58 +23,57 @@ T whole(const std::string& flag, const std::string& text) {
   return v;
 }
 
-struct Options {
-  std::optional<unsigned long> seed;
-  std::optional<long> frames;
-  std::string data;
-  bool trace = false;
-};
-
-Options parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--trace") {
-      o.trace = true;
-      continue;
-    }
-    if (i + 1 >= argc) throw std::runtime_error("'" + a + "' needs a value");
-    const std::string v = argv[++i];
-    if (a == "--seed") {
-      o.seed = whole<unsigned long>(a, v);
-    } else if (a == "--frames") {
-      o.frames = whole<long>(a, v);
-    } else if (a == "--data") {
-      o.data = v;
-    } else {
-      throw std::runtime_error("unknown option '" + a + "'");
-    }
-  }
-  if (!o.seed || !o.frames) throw std::runtime_error("--seed and --frames are needed");
-  return o;
-}
+constexpr const char* usage =
+    "usage: wordgarden-monkey --seed N --frames N [--data DIR] [--trace]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
+  std::string seed_text, frames_text, data_dir;
+  bool trace = false;
+  CLI::App app;
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--seed", seed_text, "the seed of the run; the same seed, the same run")
+      ->type_name("N")
+      ->required();
+  app.add_option("--frames", frames_text, "how many frames to run")->type_name("N")->required();
+  app.add_option("--data", data_dir,
+                 "the data folder (default: $WORDGARDEN_ASSETS, or assets/ by the program)")
+      ->type_name("DIR");
+  app.add_flag("--trace", trace, "print every action and trace line");
+  app.set_help_flag("-h,--help", "print this text and stop");
+  app.set_version_flag("--version", std::string("wordgarden-monkey ") + wg::version(),
+                       "print the version and stop");
+  unsigned long seed = 0;
+  long frames = 0;
   try {
-    options = parse(argc, argv);
+    app.parse(argc, argv);
+    seed = whole<unsigned long>("--seed", seed_text);
+    frames = whole<long>("--frames", frames_text);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << usage
+              << "A seeded random run of the whole app with its invariants checked after every "
+                 "frame.\nExit 0: no violation; 1: a violation, with the seed and the frame that "
+                 "replay it;\n2: a bad command line or unusable assets.\n"
+              << CLI::Formatter().make_groups(&app, CLI::AppFormatMode::Normal);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << '\n';
+    return 0;
   } catch (const std::exception& e) {
-    std::cerr << "wordgarden-monkey: " << e.what() << '\n'
-              << "usage: wordgarden-monkey --seed N --frames N [--data DIR] [--trace]\n";
+    std::cerr << "wordgarden-monkey: " << e.what() << '\n' << usage;
     return 2;
   }
   std::unique_ptr<wg::AppData> data;
   const auto assets =
-      options.data.empty() ? wg::default_assets_dir(argv[0]) : std::filesystem::path(options.data);
+      data_dir.empty() ? wg::default_assets_dir(argv[0]) : std::filesystem::path(data_dir);
   try {
     data = wg::AppData::load(assets);
   } catch (const std::exception& e) {
     std::cerr << "wordgarden-monkey: " << e.what() << '\n';
     return 2;
   }
-  wg::monkey::Monkey monkey(*data, *options.seed, options.trace ? &std::cout : nullptr);
-  const std::string replay = options.data.empty() ? "" : " --data " + options.data;
-  return monkey.run(*options.frames, std::cout, std::cerr, replay);
+  wg::monkey::Monkey monkey(*data, seed, trace ? &std::cout : nullptr);
+  const std::string replay = data_dir.empty() ? "" : " --data " + data_dir;
+  return monkey.run(frames, std::cout, std::cerr, replay);
 }

@@ -1,31 +1,51 @@
 // Generates the screen data (assets/screens.json) from the content tables and the layout.
-//   wordgarden-screengen [--assets DIR] [--out FILE] [--allow-missing-pictures]
+//   wordgarden-screengen [--assets DIR] [--out FILE] [--allow-missing-pictures] [--help]
+//   [--version]
+#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 
+#include "app/version.hpp"
 #include "builder.hpp"
 #include "content/catalogue.hpp"
 #include "content/load_error.hpp"
 #include "looks.hpp"
 #include "screens.hpp"
 
+namespace {
+
+constexpr const char* usage =
+    "usage: wordgarden-screengen [--assets DIR] [--out FILE] [--allow-missing-pictures]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::filesystem::path assets = WG_SOURCE_ASSETS;
   std::filesystem::path out;
   bool allow_missing = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--assets" && i + 1 < argc) {
-      assets = argv[++i];
-    } else if (a == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else if (a == "--allow-missing-pictures") {
-      allow_missing = true;
-    } else {
-      std::cerr << "usage: wordgarden-screengen [--assets DIR] [--out FILE] "
-                   "[--allow-missing-pictures]\n";
-      return 2;
-    }
+  CLI::App app;
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--assets", assets, "the assets folder to read (default: the source tree's)")
+      ->type_name("DIR");
+  app.add_option("--out", out, "where the screen data goes (default: DIR/screens.json)")
+      ->type_name("FILE");
+  app.add_flag("--allow-missing-pictures", allow_missing,
+               "name picture files that are not there yet instead of stopping");
+  app.set_help_flag("-h,--help", "print this text and stop");
+  app.set_version_flag("--version", std::string("wordgarden-screengen ") + wg::version(),
+                       "print the version and stop");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << usage << "Generates the screen data from the content tables and the layout.\n"
+              << CLI::Formatter().make_groups(&app, CLI::AppFormatMode::Normal);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "wordgarden-screengen: " << e.what() << '\n' << usage;
+    return 2;
   }
   if (out.empty()) out = assets / "screens.json";
   try {

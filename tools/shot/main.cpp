@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     std::cerr << "wordgarden-shot: cannot start SDL: " << SDL_GetError() << '\n';
     return 2;
   }
-  const int status = wg::shot_main(argc, argv, std::cin, std::cerr);
+  const int status = wg::shot_main(argc, argv, std::cin, std::cout, std::cerr);
   SDL_Quit();
   return status;
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/app_data.hpp"
+#include "app/version.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/headless/script.hpp"
@@ -59,6 +60,7 @@ ShotOptions parse_shot_args(int argc, const char* const* argv) {
       return false;
     return true;
   });
+  if (o.run.help || o.run.version) return o;
   if (o.out.empty()) throw std::runtime_error("--out FILE.png is needed");
   if ((o.width > 0) != (o.height > 0) || o.width < 0 || o.height < 0 || o.width > 16384 ||
       o.height > 16384)
@@ -66,13 +68,29 @@ ShotOptions parse_shot_args(int argc, const char* const* argv) {
   return o;
 }
 
-int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream& err) {
+int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+              std::ostream& err) {
   ShotOptions o;
   try {
     o = parse_shot_args(argc, argv);
   } catch (const std::exception& e) {
     err << "wordgarden-shot: " << e.what() << '\n' << usage;
     return 2;
+  }
+  if (o.run.help) {
+    out << usage
+        << "Runs the app headless for some frames, driven by a script if one is given, and "
+           "saves what\nthe screen shows then as a PNG.\n"
+        << sim_option_help({
+               {"--out", "FILE.png", "where the picture goes (needed)"},
+               {"--width", "W", "the picture's width, 1 to 16384 (default: the screen data's)"},
+               {"--height", "H", "the picture's height, 1 to 16384, given with --width"},
+           });
+    return 0;
+  }
+  if (o.run.version) {
+    out << "wordgarden-shot " << version() << '\n';
+    return 0;
   }
   SimOptions& run = o.run;
   if (run.data.empty()) run.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);

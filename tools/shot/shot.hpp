@@ -22,7 +22,9 @@ struct ShotOptions {
 // Throws std::runtime_error with a message for a bad command line.
 ShotOptions parse_shot_args(int argc, const char* const* argv);
 
-// The whole program; returns the exit status (0, or 2 with a message on err).
-int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream& err);
+// The whole program; returns the exit status (0, or 2 with a message on err). Only --help and
+// --version print on out.
+int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace wg
