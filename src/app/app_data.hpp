@@ -43,7 +43,9 @@ class AppData {
   AppData() = default;
 };
 
-// The assets folder: $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
+// The assets folder: $WORDGARDEN_ASSETS, the one beside the executable (a build tree), or
+// ../share/wordgarden from the executable's folder (an installed prefix); see find_data_dir.
+// Throws std::runtime_error naming where it looked when there is none.
 std::filesystem::path default_assets_dir(const char* argv0);
 
 }  // namespace wg

@@ -1,5 +1,5 @@
 // The app: the runtime in an SDL window with real sound. It takes no command line; the assets
-// folder is $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
+// folder is $WORDGARDEN_ASSETS, the one beside the executable, or ../share/wordgarden from it.
 #include <SDL.h>
 #include <locale.h>
 #ifdef __GLIBC__
@@ -141,7 +141,13 @@ int main(int argc, char** argv) {
   // thread starts; a table the user names still counts.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
-  const std::filesystem::path assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  std::filesystem::path assets;
+  try {
+    assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
   Loading loading = load_in_background(assets);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
