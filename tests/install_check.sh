@@ -64,17 +64,18 @@ start_app() {
 }
 
 # The app must still be running after 3 s (it exits 1 at once when it cannot find or load
-# its data), then end with 0 when told to quit.
+# its data), then end with 0 when told to quit: SIGTERM, which SDL turns into a quit (a
+# background job of a script ignores SIGINT).
 check_runs() {
   local bin=$1 where=$2 log=$tmp/app.log
   start_app "$bin" "$log"
   local pid=${pids[-1]}
   sleep 3
   kill -0 "$pid" 2>/dev/null || { cat "$log"; fail "$where: the app did not keep running"; }
-  kill -INT "$pid"
+  kill -TERM "$pid"
   local status=0
   wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || { cat "$log"; fail "$where: exit status $status after SIGINT"; }
+  [ "$status" -eq 0 ] || { cat "$log"; fail "$where: exit status $status after SIGTERM"; }
   echo "$where: the app ran from $bin"
 }
 
