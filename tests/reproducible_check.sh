@@ -37,7 +37,7 @@ build_app "$two" "$tmp/elsewhere/out"
 
 status=0
 for app in "$one/build/wordgarden" "$tmp/elsewhere/out/wordgarden"; do
-  found=$(strings -a "$app" | grep -F "$tmp" | head -n 5)
+  found=$(strings -a "$app" | grep -F "$tmp" | head -n 5 || true)
   if [ -n "$found" ]; then
     echo "reproducible_check: $app holds paths of its folders, such as:" >&2
     echo "$found" >&2
