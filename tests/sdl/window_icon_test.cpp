@@ -1,10 +1,15 @@
-// The window icon: the committed PNG decodes at its size; a missing or broken file is no icon.
+// The window icon: the committed PNG decodes at its size; a missing or broken file is no icon;
+// the file handed over is closed in every case.
 #include "platform/sdl/window_icon.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace wg {
@@ -36,14 +41,69 @@ TEST_F(WindowIcon, NoFileOrNoPictureIsNoIcon) {
   EXPECT_FALSE(load_window_icon(SDL_RWFromConstMem(not_png, 0)));
 }
 
-// Each call closes its file, also when it holds no picture (the sanitizer build sees a leak).
-TEST_F(WindowIcon, SettingItClosesTheFileWhateverItHolds) {
+// A file in memory that notes when it is closed.
+struct WatchedFile {
+  std::string bytes;
+  Sint64 pos = 0;
+  bool closed = false;
+
+  static WatchedFile& of(SDL_RWops* rw) {
+    return *static_cast<WatchedFile*>(rw->hidden.unknown.data1);
+  }
+
+  SDL_RWops* open() {
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = this;
+    rw->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sint64>(of(rw).bytes.size()); };
+    rw->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+      WatchedFile& f = of(rw);
+      const Sint64 base = whence == RW_SEEK_SET   ? 0
+                          : whence == RW_SEEK_CUR ? f.pos
+                                                  : static_cast<Sint64>(f.bytes.size());
+      if (base + offset < 0) return -1;
+      return f.pos = base + offset;
+    };
+    rw->read = [](SDL_RWops* rw, void* out, size_t size, size_t count) -> size_t {
+      WatchedFile& f = of(rw);
+      const auto left = static_cast<Sint64>(f.bytes.size()) - f.pos;
+      if (size == 0 || left <= 0) return 0;
+      const size_t n = std::min(count, static_cast<size_t>(left) / size);
+      std::memcpy(out, f.bytes.data() + f.pos, n * size);
+      f.pos += static_cast<Sint64>(n * size);
+      return n;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* rw) -> int {
+      of(rw).closed = true;
+      SDL_FreeRW(rw);
+      return 0;
+    };
+    return rw;
+  }
+};
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Each call closes its file, whether it holds the icon, no picture, or nothing.
+TEST_F(WindowIcon, SettingItClosesTheFile) {
   const WindowPtr window(SDL_CreateWindow("icon", 0, 0, 64, 64, SDL_WINDOW_HIDDEN));
   ASSERT_TRUE(window) << SDL_GetError();
-  set_window_icon(window.get(), SDL_RWFromFile(icon_file.c_str(), "rb"));
-  set_window_icon(window.get(), SDL_RWFromFile("/nonexistent/icon.png", "rb"));
-  set_window_icon(window.get(), SDL_RWFromConstMem("x", 1));
-  set_window_icon(nullptr, SDL_RWFromFile(icon_file.c_str(), "rb"));
+  const std::string icon = read_file(icon_file);
+  ASSERT_FALSE(icon.empty());
+  for (const std::string& bytes :
+       {icon, std::string("\x89PNG\r\n\x1a\n but no picture"), std::string()}) {
+    WatchedFile file{bytes};
+    set_window_icon(window.get(), file.open());
+    EXPECT_TRUE(file.closed) << bytes.size() << " bytes";
+    WatchedFile again{bytes};
+    set_window_icon(nullptr, again.open());
+    EXPECT_TRUE(again.closed) << bytes.size() << " bytes, no window";
+  }
+  set_window_icon(window.get(), nullptr);
 }
 
 }  // namespace
