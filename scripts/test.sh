@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a normal build (the
-# monkey test included), a short run of every fuzzer, and once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# monkey test and the install check included), the reproducible-build and package checks, a
+# short run of every fuzzer, and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
@@ -10,6 +10,10 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DWG_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The app's binary is the same wherever it is built, and its Debian package passes lintian.
+bash tests/reproducible_check.sh
+bash tests/package_check.sh
 
 # A short fuzzing run of every libFuzzer target (clang build in build-fuzz).
 bash fuzz/run.sh 30

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/ad_kinds.hpp"
+#include "app/data_dir.hpp"
 #include "content/file_checks.hpp"
 #include "content/load_error.hpp"
 #include "learn/learn_kinds.hpp"
@@ -74,16 +75,12 @@ std::unique_ptr<AppData> AppData::load(const std::filesystem::path& assets) {
 }
 
 std::filesystem::path default_assets_dir(const char* argv0) {
-  if (const char* env = std::getenv("WORDGARDEN_ASSETS")) return env;
-  if (argv0) {
-    std::error_code ec;
-    auto exe = std::filesystem::canonical(std::filesystem::path(argv0), ec);
-    if (!ec) {
-      auto beside = exe.parent_path() / "assets";
-      if (std::filesystem::is_directory(beside)) return beside;
-    }
-  }
-  return WG_SOURCE_ASSETS;
+  // The executable's own file, links resolved: /proc/self/exe on Linux, else argv[0].
+  std::error_code ec;
+  auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec && argv0) exe = std::filesystem::canonical(std::filesystem::path(argv0), ec);
+  return find_data_dir(std::getenv("WORDGARDEN_ASSETS"),
+                       ec ? std::filesystem::path() : exe.parent_path());
 }
 
 }  // namespace wg

@@ -46,7 +46,9 @@ class AppData {
 // Defines every kind family in `kinds`, the factories reading the tables of `d`.
 void define_kinds(KindRegistry& kinds, const AppData& d);
 
-// The assets folder: $WORDGARDEN_ASSETS, the one beside the executable, or the source tree's.
+// The assets folder: $WORDGARDEN_ASSETS, the one beside the executable (a build tree), or
+// ../share/wordgarden from the executable's folder (an installed prefix); see find_data_dir.
+// Throws std::runtime_error naming where it looked when there is none.
 std::filesystem::path default_assets_dir(const char* argv0);
 
 }  // namespace wg

@@ -132,7 +132,13 @@ int wg::app_main(int argc, char** argv, AppProbe* probe) {
   // thread starts; a table the user names still counts.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
-  const std::filesystem::path assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  std::filesystem::path assets;
+  try {
+    assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
   Loading loading = load_in_background(assets);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";

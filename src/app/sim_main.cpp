@@ -37,9 +37,9 @@ int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& 
     out << "wordgarden-sim " << version() << '\n';
     return 0;
   }
-  if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
   std::unique_ptr<AppData> data;
   try {
+    if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
     data = AppData::load(options.data);
   } catch (const std::exception& e) {
     err << "wordgarden-sim: " << e.what() << '\n';

@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<wg::AppData> data;
-  const auto assets =
-      data_dir.empty() ? wg::default_assets_dir(argv[0]) : std::filesystem::path(data_dir);
   try {
+    const auto assets =
+        data_dir.empty() ? wg::default_assets_dir(argv[0]) : std::filesystem::path(data_dir);
     data = wg::AppData::load(assets);
   } catch (const std::exception& e) {
     std::cerr << "wordgarden-monkey: " << e.what() << '\n';

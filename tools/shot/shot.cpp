@@ -93,8 +93,8 @@ int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream&
     return 0;
   }
   SimOptions& run = o.run;
-  if (run.data.empty()) run.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
   try {
+    if (run.data.empty()) run.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
     const auto data = AppData::load(run.data);
     std::vector<ScriptEvent> events;
     if (run.script == "-") {
