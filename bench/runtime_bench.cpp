@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/app_data.hpp"
+#include "content/folder_files.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "runtime/runtime.hpp"
@@ -14,8 +15,13 @@
 
 namespace {
 
+const wg::FolderFiles& source_files() {
+  static const wg::FolderFiles files(WG_SOURCE_ASSETS);
+  return files;
+}
+
 wg::AppData& data() {
-  static auto d = wg::AppData::load(WG_SOURCE_ASSETS);
+  static auto d = wg::AppData::load(source_files());
   return *d;
 }
 
@@ -55,7 +61,7 @@ wg::Point centre(const wg::Component& c) {
 }
 
 void BM_LoadAllData(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load(WG_SOURCE_ASSETS));
+  for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load(source_files()));
 }
 BENCHMARK(BM_LoadAllData)->Unit(benchmark::kMillisecond);
 

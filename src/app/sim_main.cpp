@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/app_data.hpp"
+#include "content/folder_files.hpp"
 #include "platform/headless/sim.hpp"
 
 namespace wg {
@@ -20,9 +21,10 @@ int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& 
     return 2;
   }
   if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
+  const FolderFiles files(options.data);
   std::unique_ptr<AppData> data;
   try {
-    data = AppData::load(options.data);
+    data = AppData::load(files);
   } catch (const std::exception& e) {
     err << "wordgarden-sim: " << e.what() << '\n';
     return 2;

@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 
+#include "lines_log.hpp"
 #include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/overlay.hpp"
+#include "platform/sdl/sdl_files.hpp"
 #include "scene_fixture.hpp"
 
 namespace wg {
@@ -63,7 +65,8 @@ class FrontEndTest : public testing::Test {
     probe->set_picture(test::square(100000, 100000, 0x3fb56bff));
     scene.screens().add({"probe", {{probe, 800, 500, 1, 1, 0}}});
     FrontEndOptions o;
-    o.assets = WG_SOURCE_ASSETS;
+    o.files = &files;
+    o.log = &painter_log;
     o.overlay = overlay;
     o.observer = observer;
     front.emplace(o);
@@ -89,6 +92,8 @@ class FrontEndTest : public testing::Test {
 
   test::SceneFixture scene;
   std::vector<std::string> log;
+  const SdlFiles files{WG_SOURCE_ASSETS};
+  test::LinesLog painter_log;
   std::optional<FrontEnd> front;
   LoopObserver* observer = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_data.hpp"
+#include "content/folder_files.hpp"
 #include "monkey.hpp"
 
 namespace {
@@ -64,11 +65,12 @@ int main(int argc, char** argv) {
               << "usage: wordgarden-monkey --seed N --frames N [--data DIR] [--trace]\n";
     return 2;
   }
-  std::unique_ptr<wg::AppData> data;
   const auto assets =
       options.data.empty() ? wg::default_assets_dir(argv[0]) : std::filesystem::path(options.data);
+  const wg::FolderFiles files(assets);
+  std::unique_ptr<wg::AppData> data;
   try {
-    data = wg::AppData::load(assets);
+    data = wg::AppData::load(files);
   } catch (const std::exception& e) {
     std::cerr << "wordgarden-monkey: " << e.what() << '\n';
     return 2;

@@ -61,7 +61,7 @@ FrontEnd::FrontEnd(FrontEndOptions options)
       window_(open_window(options_)),
       renderer_(open_renderer(window_.get())),
       clock_(SDL_GetPerformanceFrequency()) {
-  painter_.emplace(renderer_.get(), options_.assets);
+  painter_.emplace(renderer_.get(), *options_.files, *options_.log);
   relayout();
 }
 
