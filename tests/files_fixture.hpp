@@ -57,8 +57,10 @@ inline MemoryFiles memory_copy(const std::filesystem::path& dir) {
 }
 
 // Checks that `files`, holding sample_files() (and, as a folder, the directories between
-// them), reads each whole and at its ends as written, and refuses what is no file.
-inline void expect_reads_samples(const Files& files, const std::string& reader) {
+// them), reads each whole and at its ends as written, and refuses what is no file; with
+// `sizes_directories`, a directory may give a size alone.
+inline void expect_reads_samples(const Files& files, const std::string& reader,
+                                 bool sizes_directories = false) {
   for (const auto& [path, bytes] : sample_files()) {
     const std::string where = reader + " " + path;
     EXPECT_EQ(files.read(path), bytes) << where;
@@ -74,11 +76,20 @@ inline void expect_reads_samples(const Files& files, const std::string& reader) 
           << where << " tail " << l.tail;
     }
   }
-  for (const char* none : {"missing.json", "sounds/missing.ogg", "pictures", "pictures/words",
-                           "settings.json/x", ""}) {
-    EXPECT_FALSE(files.read(none)) << reader << " '" << none << "'";
-    EXPECT_FALSE(files.ends(none, 0, 0)) << reader << " '" << none << "'";
-    EXPECT_FALSE(files.ends(none, 512, 64)) << reader << " '" << none << "'";
+  const struct {
+    const char* path;
+    bool directory;
+  } nones[] = {{"missing.json", false}, {"sounds/missing.ogg", false}, {"settings.json/x", false},
+               {"pictures", true},      {"pictures/words", true},      {"", true}};
+  for (const auto& none : nones) {
+    const std::string where = reader + " '" + none.path + "'";
+    EXPECT_FALSE(files.read(none.path)) << where;
+    if (!(none.directory && sizes_directories)) {
+      EXPECT_FALSE(files.ends(none.path, 0, 0)) << where;
+    }
+    EXPECT_FALSE(files.ends(none.path, 1, 0)) << where;
+    EXPECT_FALSE(files.ends(none.path, 0, 1)) << where;
+    EXPECT_FALSE(files.ends(none.path, 512, 64)) << where;
   }
 }
 

@@ -34,23 +34,32 @@ std::optional<std::string> SdlFiles::read(std::string_view path) const {
 
 std::optional<FileEnds> SdlFiles::ends(std::string_view path, std::size_t head,
                                        std::size_t tail) const {
+  // Start-up looks at hundreds of files, so this makes few calls: the size alone is a seek to
+  // the end; one read takes a small file whole (every picture is one) and ends there; only a
+  // longer file is sought to its end. A directory opened as a file claims a size and reads
+  // nothing, so it is refused wherever bytes are asked for.
+  constexpr std::size_t small_file = std::size_t{8} << 10;
   const RwPtr rw = open(path);
   if (!rw) return std::nullopt;
-  const Sint64 size = SDL_RWsize(rw.get());
-  if (size < 0) return std::nullopt;
-  const auto size_bytes = static_cast<std::uint64_t>(size);
-  FileEnds out{size_bytes, {}, {}};
-  // A byte is read even for the size alone: a directory opened as a file claims some size and
-  // reads nothing.
-  out.head.resize(static_cast<std::size_t>(
-      std::min<std::uint64_t>(size_bytes, std::max<std::size_t>(head, 1))));
-  if (!read_exactly(rw.get(), out.head, 0, out.head.size())) return std::nullopt;
-  out.head.resize(std::min(out.head.size(), head));
-  out.tail.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size_bytes, tail)));
-  if (!out.tail.empty() &&
-      (SDL_RWseek(rw.get(), size - static_cast<Sint64>(out.tail.size()), RW_SEEK_SET) < 0 ||
-       !read_exactly(rw.get(), out.tail, 0, out.tail.size())))
-    return std::nullopt;
+  const std::size_t want = head == 0 && tail == 0 ? 0 : std::max(head, small_file);
+  std::string first(want, '\0');
+  const std::size_t got = want == 0 ? 0 : SDL_RWread(rw.get(), first.data(), 1, want);
+  first.resize(got);
+  Sint64 size = static_cast<Sint64>(got);  // a short read reached the end
+  if (got == want || got == 0) {
+    size = SDL_RWseek(rw.get(), 0, RW_SEEK_END);
+    if (size < static_cast<Sint64>(got) || (want > 0 && got == 0 && size != 0)) return std::nullopt;
+  }
+  FileEnds out{static_cast<std::uint64_t>(size), first.substr(0, head), {}};
+  const auto last = static_cast<std::size_t>(std::min<std::uint64_t>(out.size, tail));
+  if (size == static_cast<Sint64>(got)) {
+    out.tail = first.substr(got - last);
+  } else if (last > 0) {
+    out.tail.resize(last);
+    if (SDL_RWseek(rw.get(), size - static_cast<Sint64>(last), RW_SEEK_SET) < 0 ||
+        !read_exactly(rw.get(), out.tail, 0, last))
+      return std::nullopt;
+  }
   return out;
 }
 
