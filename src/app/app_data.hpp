@@ -24,6 +24,7 @@ class AppData {
   // Reads the assets from `files`, which must outlive the data. Throws LoadError with a
   // message naming the file and the entry at the first fault.
   static std::unique_ptr<AppData> load(const Files& files);
+  static std::unique_ptr<AppData> load(const Files&& files) = delete;
 
   AppData(const AppData&) = delete;
   AppData& operator=(const AppData&) = delete;

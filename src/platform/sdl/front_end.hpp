@@ -21,11 +21,9 @@
 
 namespace wg {
 
-class Log;
 class LoopObserver;
 class MixerSoundPlayer;
 class Overlay;
-class SdlFiles;
 
 struct FrontEndOptions {
   std::string title = "Word Garden";
