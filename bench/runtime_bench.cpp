@@ -7,15 +7,24 @@
 #include <ostream>
 
 #include "app/app_data.hpp"
+#include "content/folder_files.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
+#ifdef WG_BENCH_SDL_FILES
+#include "platform/sdl/sdl_files.hpp"
+#endif
 #include "runtime/runtime.hpp"
 #include "runtime/seeded_random.hpp"
 
 namespace {
 
+const wg::FolderFiles& source_files() {
+  static const wg::FolderFiles files(WG_SOURCE_ASSETS);
+  return files;
+}
+
 wg::AppData& data() {
-  static auto d = wg::AppData::load(WG_SOURCE_ASSETS);
+  static auto d = wg::AppData::load(source_files());
   return *d;
 }
 
@@ -55,9 +64,18 @@ wg::Point centre(const wg::Component& c) {
 }
 
 void BM_LoadAllData(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load(WG_SOURCE_ASSETS));
+  for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load(source_files()));
 }
 BENCHMARK(BM_LoadAllData)->Unit(benchmark::kMillisecond);
+
+#ifdef WG_BENCH_SDL_FILES
+// As the app loads: every file through SDL_RWops.
+void BM_LoadAllDataThroughSdl(benchmark::State& state) {
+  const wg::SdlFiles files(WG_SOURCE_ASSETS);
+  for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load(files));
+}
+BENCHMARK(BM_LoadAllDataThroughSdl)->Unit(benchmark::kMillisecond);
+#endif
 
 // One frame while the reveal runs, on the learn screen with the most components.
 void BM_FrameBusiestLearnScreen(benchmark::State& state) {

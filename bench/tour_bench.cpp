@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_data.hpp"
+#include "content/folder_files.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/headless/sim.hpp"
@@ -125,7 +126,8 @@ std::string solving_script(Planner& p, wg::ScreenId id, long& last) {
 }  // namespace
 
 int main() {
-  auto data = wg::AppData::load(WG_SOURCE_ASSETS);
+  const wg::FolderFiles files(WG_SOURCE_ASSETS);
+  auto data = wg::AppData::load(files);
   Planner planner(*data);
   struct Run {
     std::string name, script;

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/folder_files.hpp"
+
 namespace wg::fuzz {
 
 AppData& app_data() {
-  static const std::unique_ptr<AppData> data = AppData::load(default_assets_dir(nullptr));
+  static const FolderFiles files(default_assets_dir(nullptr));
+  static const std::unique_ptr<AppData> data = AppData::load(files);
   return *data;
 }
 

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::string file = "screens.json";
   auto kinds = wg::fuzz::fresh_kinds(app);
   try {
-    const wg::ScreenData data = wg::parse_screen_data(text, file, app.assets, *kinds);
+    const wg::ScreenData data = wg::parse_screen_data(text, file, app.files, *kinds);
     app.catalogue->check(data.screens, file);
     wg::check_quiz_screens(data.screens, *kinds, file);
   } catch (const wg::LoadError& e) {

@@ -24,7 +24,7 @@ std::string read(const fs::path& p) {
 }
 
 TEST(Pictures, EveryCardWordHasItsOwnPictureAndTheManifestCoversEveryFile) {
-  const fs::path dir = source_assets().assets / "pictures";
+  const fs::path dir = WG_SOURCE_DIR "/assets/pictures";
   std::set<std::string> listed;
   std::ifstream manifest(dir / "manifest.tsv");
   ASSERT_TRUE(manifest) << "manifest.tsv is missing";

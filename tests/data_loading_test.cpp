@@ -10,7 +10,9 @@
 #include "app/app_data.hpp"
 #include "app/sim_main.hpp"
 #include "content/file_checks.hpp"
+#include "content/folder_files.hpp"
 #include "content/load_error.hpp"
+#include "content/memory_files.hpp"
 #include "load_error_of.hpp"
 #include "runtime/component.hpp"
 
@@ -70,8 +72,8 @@ TEST(ScreenData, RefusesBadFilesWithAMessageNamingTheEntry) {
       if (p.empty()) m.factory = [](const Kind& k) { return std::make_unique<Component>(k); };
       return m;
     });
-    std::string msg =
-        load_error([&] { parse_screen_data(c.json, "f.json", fs::temp_directory_path(), kinds); });
+    const MemoryFiles no_files;
+    std::string msg = load_error([&] { parse_screen_data(c.json, "f.json", no_files, kinds); });
     EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << ": got " << msg;
   }
 }
@@ -145,7 +147,8 @@ class BrokenAssets : public testing::Test {
     std::ofstream(dir / file) << j.dump();
   }
   std::string error() {
-    return load_error([&] { AppData::load(dir); });
+    const FolderFiles files(dir);
+    return load_error([&] { AppData::load(files); });
   }
 
   fs::path dir;

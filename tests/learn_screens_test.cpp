@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -56,7 +55,7 @@ TEST(LearnScreens, EachHasItsTilesSpeakerCardAndButtonsAndEverySoundExists) {
   EXPECT_EQ(speaker_rows, 566u);
 
   auto sound_exists = [&](const std::string& name) {
-    return std::filesystem::is_regular_file(data.assets / "sounds" / (name + ".ogg"));
+    return data.files.ends("sounds/" + name + ".ogg", 0, 0).has_value();
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LearnScreen& row = rows[i];

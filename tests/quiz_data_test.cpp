@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/catalogue.hpp"
+#include "content/folder_files.hpp"
 #include "content/load_error.hpp"
+#include "content/memory_files.hpp"
 #include "content/quiz_content.hpp"
 #include "load_error_of.hpp"
 #include "quiz/quiz_kinds.hpp"
@@ -21,8 +21,6 @@
 
 namespace wg {
 namespace {
-
-namespace fs = std::filesystem;
 
 using test::load_error;
 
@@ -183,27 +181,26 @@ TEST(QuizContent, RefusesBadWordListsWithAMessageNamingTheFileAndTheScreen) {
       {"an extra that is no letter", [](J& d) { d["screens"][0]["extra"] = "z1"; },
        "extra 'z1' must hold lower-case letters a to z only"},
   };
-  const fs::path file = fs::temp_directory_path() / "wg_quiz_content_test" / "easy.json";
-  fs::create_directories(file.parent_path());
+  const std::string file = "content/quiz/easy.json";
   for (const auto& c : cases) {
     TrackFile t;
     c.change(t.data);
-    std::ofstream(file) << t.data.dump();
+    const MemoryFiles files(MemoryFiles::Map{{file, t.data.dump()}});
     const std::string msg =
-        load_error([&] { QuizContent::load_track(file, Track::easy, t.cards); });
+        load_error([&] { QuizContent::load_track(files, file, Track::easy, t.cards); });
     EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << ": got " << msg;
-    EXPECT_NE(msg.find(file.string()), std::string::npos) << c.what << ": got " << msg;
+    EXPECT_EQ(msg.rfind(file + ": ", 0), 0u) << c.what << ": got " << msg;
   }
   TrackFile good;
-  std::ofstream(file) << good.data.dump();
-  const QuizTrack track = QuizContent::load_track(file, Track::easy, good.cards);
+  const MemoryFiles files(MemoryFiles::Map{{file, good.data.dump()}});
+  const QuizTrack track = QuizContent::load_track(files, file, Track::easy, good.cards);
   EXPECT_EQ(track.screens.size(), 338u);
   EXPECT_TRUE(track.slot_outlines);
 }
 
 const QuizContent& source_quiz() {
-  static const QuizContent quiz =
-      QuizContent::load(WG_SOURCE_DIR "/assets/content", test::source_assets().learn.card_sounds());
+  static const QuizContent quiz = QuizContent::load(FolderFiles(WG_SOURCE_DIR "/assets"), "content",
+                                                    test::source_assets().learn.card_sounds());
   return quiz;
 }
 

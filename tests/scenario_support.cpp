@@ -4,12 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/folder_files.hpp"
 #include "platform/headless/sim.hpp"
 
 namespace wg::test {
 
 AppData& source_assets() {
-  static std::unique_ptr<AppData> data = AppData::load(WG_SOURCE_DIR "/assets");
+  static const FolderFiles files(WG_SOURCE_DIR "/assets");
+  static std::unique_ptr<AppData> data = AppData::load(files);
   return *data;
 }
 

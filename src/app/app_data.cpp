@@ -37,10 +37,9 @@ void check_sounds(AppData& d) {
   for (const auto& row : d.learn.screens()) d.sounds.insert(row.sound);
   const std::vector<std::string> names(d.sounds.begin(), d.sounds.end());
   const auto fault = first_failure(names.size(), [&](std::size_t i) -> std::string {
-    const auto file = d.assets / "sounds" / (names[i] + ".ogg");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return "";
-    return file.string() + ": missing: no recording for sound '" + names[i] + "'";
+    const auto path = "sounds/" + names[i] + ".ogg";
+    if (d.files.ends(path, 0, 0)) return "";
+    return d.files.name(path) + ": missing: no recording for sound '" + names[i] + "'";
   });
   if (!fault.empty()) throw LoadError(fault);
 }
@@ -55,20 +54,20 @@ void define_kinds(KindRegistry& kinds, const AppData& d) {
   define_ad_kinds(kinds, d.settings);
 }
 
-std::unique_ptr<AppData> AppData::load(const std::filesystem::path& assets) {
-  std::unique_ptr<AppData> d(new AppData());
-  d->assets = assets;
-  d->settings = Settings::load(assets / "settings.json");
-  d->menus = Menus::load(assets / "content" / "menus.json");
-  d->learn = LearnContent::load(assets / "content", d->menus.categories);
+std::unique_ptr<AppData> AppData::load(const Files& files) {
+  std::unique_ptr<AppData> d(new AppData(files));
+  d->settings = Settings::load(files, "settings.json");
+  d->menus = Menus::load(files, "content/menus.json");
+  d->learn = LearnContent::load(files, "content", d->menus.categories);
   d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
 
   define_kinds(d->kinds, *d);
 
-  const auto file = assets / "screens.json";
-  d->screen_data = load_screen_data(file, assets, d->kinds);
-  d->catalogue->check(d->screens(), file.string());
-  check_quiz_screens(d->screens(), d->kinds, file.string());
+  const std::string screens = "screens.json";
+  d->screen_data = load_screen_data(files, screens, d->kinds);
+  const std::string file = files.name(screens);
+  d->catalogue->check(d->screens(), file);
+  check_quiz_screens(d->screens(), d->kinds, file);
   fill_learn_tables(*d);
   check_sounds(*d);
   return d;

@@ -1,6 +1,6 @@
 // Everything the app loads at start-up, checked as a whole: settings, menus, lesson content,
-// the kinds, the screen data and the sound files. Kind factories keep references into it, so
-// it never moves once loaded.
+// the kinds, the screen data and the sound files, all read through one `Files`. Kind factories
+// keep references into it, so it never moves once loaded.
 #pragma once
 
 #include <filesystem>
@@ -14,19 +14,22 @@
 #include "content/menus.hpp"
 #include "content/screen_data.hpp"
 #include "content/settings.hpp"
+#include "runtime/files.hpp"
 #include "runtime/kind_registry.hpp"
 
 namespace wg {
 
 class AppData {
  public:
-  // Throws LoadError with a message naming the file and the entry at the first fault.
-  static std::unique_ptr<AppData> load(const std::filesystem::path& assets);
+  // Reads the assets from `files`, which must outlive the data. Throws LoadError with a
+  // message naming the file and the entry at the first fault.
+  static std::unique_ptr<AppData> load(const Files& files);
+  static std::unique_ptr<AppData> load(const Files&& files) = delete;
 
   AppData(const AppData&) = delete;
   AppData& operator=(const AppData&) = delete;
 
-  std::filesystem::path assets;
+  const Files& files;  // what the assets were read from
   Settings settings;
   Menus menus;
   LearnContent learn;
@@ -40,7 +43,7 @@ class AppData {
   const ScreenList& screens() const { return screen_data.screens; }
 
  private:
-  AppData() = default;
+  explicit AppData(const Files& f) : files(f) {}
 };
 
 // Defines every kind family in `kinds`, the factories reading the tables of `d`.

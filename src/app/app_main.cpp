@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
+#include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/standin_ads_view.hpp"
 #include "platform/sdl/stderr_log.hpp"
@@ -35,8 +35,8 @@ using Loading = std::future<std::unique_ptr<wg::AppData>>;
 // Loads the assets on a thread of its own, so that they load while SDL opens the display:
 // each takes some 20 to 40 ms at start-up. The thread reads numbers in the C locale, whatever
 // the process's locale, which SDL's X11 start-up switches for a moment.
-Loading load_in_background(const std::filesystem::path& assets) {
-  return std::async(std::launch::async, [assets] {
+Loading load_in_background(const wg::Files& files) {
+  return std::async(std::launch::async, [&files] {
     locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     if (c) uselocale(c);
     struct Restore {
@@ -47,16 +47,17 @@ Loading load_in_background(const std::filesystem::path& assets) {
         freelocale(c);
       }
     } restore{c};
-    return wg::AppData::load(assets);
+    return wg::AppData::load(files);
   });
 }
 
-int run_app(const std::filesystem::path& assets, Loading& loading, wg::AppProbe* probe) {
+int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
   std::optional<std::string> start;
   if (probe) start = probe->start();
+  wg::StderrLog log;
   // The sound device opens while the assets are still loading: with a sound server to talk
   // to, it takes a while of its own.
-  wg::MixerSoundPlayer sound(assets / "sounds");
+  wg::MixerSoundPlayer sound(files, log);
   std::unique_ptr<wg::AppData> data;
   std::optional<wg::ScreenId> first;
   try {
@@ -91,8 +92,7 @@ int run_app(const std::filesystem::path& assets, Loading& loading, wg::AppProbe*
   wg::SteadyClock clock;
   wg::InterstitialPacing ads(standin, clock);
 
-  wg::SdlUrlOpener urls;
-  wg::StderrLog log;
+  wg::SdlUrlOpener urls(log);
   // Seeded from the clock, as the components ask for.
   wg::SeededRandom random(std::nullopt);
 #ifdef __ANDROID__
@@ -104,7 +104,8 @@ int run_app(const std::filesystem::path& assets, Loading& loading, wg::AppProbe*
   wg::FrontEndOptions options;
   options.width = data->screen_data.width;
   options.height = data->screen_data.height;
-  options.assets = data->assets;
+  options.files = &files;
+  options.log = &log;
   options.sound = &sound;
   options.overlay = &ad_view;
   wg::SoundPlayer& played = probe ? probe->attach(data->screens(), sound) : sound;
@@ -139,12 +140,14 @@ int wg::app_main(int argc, char** argv, AppProbe* probe) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;
   }
-  Loading loading = load_in_background(assets);
+  // Every file is read through SDL, which on Android reads the package's assets.
+  const wg::SdlFiles files(assets);
+  Loading loading = load_in_background(files);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
     return 1;
   }
-  const int status = run_app(assets, loading, probe);
+  const int status = run_app(files, loading, probe);
   SDL_Quit();
   return status;
 }

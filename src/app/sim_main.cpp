@@ -5,6 +5,7 @@
 
 #include "app/app_data.hpp"
 #include "app/version.hpp"
+#include "content/folder_files.hpp"
 #include "platform/headless/sim.hpp"
 
 namespace wg {
@@ -37,10 +38,16 @@ int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& 
     out << "wordgarden-sim " << version() << '\n';
     return 0;
   }
-  std::unique_ptr<AppData> data;
   try {
     if (options.data.empty()) options.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
-    data = AppData::load(options.data);
+  } catch (const std::exception& e) {
+    err << "wordgarden-sim: " << e.what() << '\n';
+    return 2;
+  }
+  const FolderFiles files(options.data);
+  std::unique_ptr<AppData> data;
+  try {
+    data = AppData::load(files);
   } catch (const std::exception& e) {
     err << "wordgarden-sim: " << e.what() << '\n';
     return 2;

@@ -1,8 +1,5 @@
 #include "content/json_file.hpp"
 
-#include <fstream>
-#include <sstream>
-
 namespace wg {
 
 nlohmann::json parse_json_text(const std::string& text, const std::string& file) {
@@ -14,12 +11,10 @@ nlohmann::json parse_json_text(const std::string& text, const std::string& file)
   }
 }
 
-nlohmann::json read_json_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_json_text(text.str(), file.string());
+nlohmann::json read_json_file(const Files& files, std::string_view path) {
+  const auto text = files.read(path);
+  if (!text) throw LoadError(files.name(path) + ": cannot be read");
+  return parse_json_text(*text, files.name(path));
 }
 
 const nlohmann::json& field(const nlohmann::json& obj, const char* key, const std::string& where) {

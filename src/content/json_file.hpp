@@ -1,16 +1,18 @@
 // Reading JSON data files with errors that name the file and the entry.
 #pragma once
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "content/load_error.hpp"
+#include "runtime/files.hpp"
 
 namespace wg {
 
-// Parses the file; a missing file or a syntax error throws LoadError naming it.
-nlohmann::json read_json_file(const std::filesystem::path& file);
+// Parses the file at `path` of `files`; a missing file or a syntax error throws LoadError
+// naming it as `files` names it.
+nlohmann::json read_json_file(const Files& files, std::string_view path);
 nlohmann::json parse_json_text(const std::string& text, const std::string& file);
 
 // Typed field access: throws LoadError "FILE: WHERE: field 'KEY' ..." when missing or ill-typed.

@@ -27,11 +27,12 @@ double scale_field(const nlohmann::json& obj, double fallback, const std::string
 
 }  // namespace
 
-LearnContent LearnContent::load(const std::filesystem::path& dir,
+LearnContent LearnContent::load(const Files& files, const std::string& dir,
                                 const std::vector<std::string>& categories) {
   LearnContent c;
-  const auto sounds_file = (dir / "card_sounds.json").string();
-  const auto sounds = read_json_file(sounds_file);
+  const auto sounds_path = dir + "/card_sounds.json";
+  const auto sounds_file = files.name(sounds_path);
+  const auto sounds = read_json_file(files, sounds_path);
   if (!sounds.is_object()) throw LoadError(sounds_file + ": expected an object word -> sound");
   std::set<std::string> seen_sounds;
   for (const auto& [word, sound] : sounds.items()) {
@@ -47,8 +48,9 @@ LearnContent LearnContent::load(const std::filesystem::path& dir,
   }
 
   for (const auto& name : categories) {
-    const auto file = (dir / "learn" / (name + ".json")).string();
-    const auto data = read_json_file(file);
+    const auto path = dir + "/learn/" + name + ".json";
+    const auto file = files.name(path);
+    const auto data = read_json_file(files, path);
     LearnCategory cat;
     cat.name = string_field(data, "category", file);
     if (cat.name != name) throw LoadError(file + ": category must be '" + name + "'");

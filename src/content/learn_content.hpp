@@ -3,11 +3,12 @@
 // every card word, and the target scale of the screens that grow their tiles smaller.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "runtime/files.hpp"
 
 namespace wg {
 
@@ -29,7 +30,7 @@ struct LearnCategory {
 class LearnContent {
  public:
   // Reads DIR/card_sounds.json and DIR/learn/<category>.json for each category, in that order.
-  static LearnContent load(const std::filesystem::path& dir,
+  static LearnContent load(const Files& files, const std::string& dir,
                            const std::vector<std::string>& categories);
 
   const std::map<std::string, std::string>& card_sounds() const { return card_sounds_; }

@@ -4,9 +4,9 @@
 
 namespace wg {
 
-Menus Menus::load(const std::filesystem::path& path) {
-  const std::string file = path.string();
-  const auto data = read_json_file(path);
+Menus Menus::load(const Files& files, std::string_view path) {
+  const std::string file = files.name(path);
+  const auto data = read_json_file(files, path);
   Menus m;
   m.intro = string_field(data, "intro", file);
   for (const auto& c : array_field(data, "categories", file)) {

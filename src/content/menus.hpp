@@ -2,9 +2,11 @@
 // menu order, and the four menus with their entries and targets.
 #pragma once
 
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "runtime/files.hpp"
 
 namespace wg {
 
@@ -23,7 +25,7 @@ struct Menus {
   std::vector<std::string> categories;
   std::vector<Menu> menus;
 
-  static Menus load(const std::filesystem::path& file);
+  static Menus load(const Files& files, std::string_view path);
 };
 
 }  // namespace wg

@@ -56,10 +56,10 @@ QuizScreen parse_screen(const nlohmann::json& entry, const std::string& where,
 
 }  // namespace
 
-QuizTrack QuizContent::load_track(const std::filesystem::path& path, Track track,
+QuizTrack QuizContent::load_track(const Files& files, std::string_view path, Track track,
                                   const std::map<std::string, std::string>& card_sounds) {
-  const std::string file = path.string();
-  const auto data = read_json_file(path);
+  const std::string file = files.name(path);
+  const auto data = read_json_file(files, path);
   if (!data.is_object()) throw LoadError(file + ": expected an object {\"track\", ...}");
   QuizTrack out;
   out.track = track;
@@ -88,11 +88,11 @@ QuizTrack QuizContent::load_track(const std::filesystem::path& path, Track track
   return out;
 }
 
-QuizContent QuizContent::load(const std::filesystem::path& dir,
+QuizContent QuizContent::load(const Files& files, const std::string& dir,
                               const std::map<std::string, std::string>& card_sounds) {
   QuizContent c;
-  c.easy_ = load_track(dir / "quiz" / "easy.json", Track::easy, card_sounds);
-  c.hard_ = load_track(dir / "quiz" / "hard.json", Track::hard, card_sounds);
+  c.easy_ = load_track(files, dir + "/quiz/easy.json", Track::easy, card_sounds);
+  c.hard_ = load_track(files, dir + "/quiz/hard.json", Track::hard, card_sounds);
   return c;
 }
 

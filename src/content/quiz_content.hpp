@@ -3,12 +3,12 @@
 // faint outline of their letter. Read from assets/content/quiz/easy.json and hard.json.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "content/quiz_names.hpp"
+#include "runtime/files.hpp"
 
 namespace wg {
 
@@ -27,9 +27,9 @@ class QuizContent {
  public:
   // Reads DIR/quiz/<track>.json for both tracks; every word needs its picture card, that is a
   // row in `card_sounds`. Throws LoadError naming the file and the screen at the first fault.
-  static QuizContent load(const std::filesystem::path& dir,
+  static QuizContent load(const Files& files, const std::string& dir,
                           const std::map<std::string, std::string>& card_sounds);
-  static QuizTrack load_track(const std::filesystem::path& file, Track track,
+  static QuizTrack load_track(const Files& files, std::string_view path, Track track,
                               const std::map<std::string, std::string>& card_sounds);
 
   const QuizTrack& track(Track t) const { return t == Track::easy ? easy_ : hard_; }

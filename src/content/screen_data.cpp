@@ -2,7 +2,6 @@
 
 #include <simdjson.h>
 
-#include <fstream>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -84,18 +83,12 @@ std::uint32_t colour(element v, const std::string& where) {
 // A cheap look at an image file, so that a truncated or foreign file stops start-up instead of
 // showing a hole later: a PNG starts with its signature; an SVG holds an <svg element and ends
 // with its closing tag.
-bool image_file_whole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  const auto size = static_cast<std::streamoff>(in.tellg());
-  if (!in || size < 16) return false;
-  std::string head(static_cast<std::size_t>(std::min<std::streamoff>(size, 512)), '\0');
-  in.seekg(0);
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+bool image_file_whole(const FileEnds& file) {
+  if (file.size < 16) return false;
+  const std::string& head = file.head;
   static const std::string png = "\x89PNG\r\n\x1a\n";
-  if (head.compare(0, png.size(), png) == 0) return size > 64;
-  std::string tail(static_cast<std::size_t>(std::min<std::streamoff>(size, 64)), '\0');
-  in.seekg(size - static_cast<std::streamoff>(tail.size()));
-  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  if (head.compare(0, png.size(), png) == 0) return file.size > 64;
+  const std::string& tail = file.tail;
   const auto last = tail.find_last_not_of(" \t\r\n");
   return head.find("<svg") != std::string::npos && last != std::string::npos && last >= 5 &&
          tail.compare(last - 5, 6, "</svg>") == 0;
@@ -107,11 +100,10 @@ struct ImageFile {
   std::string image;
 };
 
-std::string check_image(const ImageFile& f, const std::filesystem::path& assets) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(assets / f.image, ec))
-    return f.where + ": image file '" + f.image + "' is missing";
-  if (!image_file_whole(assets / f.image))
+std::string check_image(const ImageFile& f, const Files& files) {
+  const auto ends = files.ends(f.image, 512, 64);
+  if (!ends) return f.where + ": image file '" + f.image + "' is missing";
+  if (!image_file_whole(*ends))
     return f.where + ": image file '" + f.image + "' is not a whole SVG or PNG file";
   return "";
 }
@@ -196,7 +188,7 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
 }
 
 ScreenData parse_padded(const simdjson::padded_string& text, const std::string& file,
-                        const std::filesystem::path& assets, KindRegistry& kinds) {
+                        const Files& files, KindRegistry& kinds) {
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
@@ -220,7 +212,7 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
     pictures[std::string(name)] =
         parse_picture(pic, file + ": picture '" + std::string(name) + "'", images);
   const auto image_fault =
-      first_failure(images.size(), [&](std::size_t i) { return check_image(images[i], assets); });
+      first_failure(images.size(), [&](std::size_t i) { return check_image(images[i], files); });
   if (!image_fault.empty()) throw LoadError(image_fault);
 
   // Every kind named here gets its picture, placed or not (some are created at run time).
@@ -258,17 +250,15 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
 
 }  // namespace
 
-ScreenData parse_screen_data(std::string_view text, const std::string& file,
-                             const std::filesystem::path& assets, KindRegistry& kinds) {
-  return parse_padded(simdjson::padded_string(text), file, assets, kinds);
+ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
+                             KindRegistry& kinds) {
+  return parse_padded(simdjson::padded_string(text), file, files, kinds);
 }
 
-ScreenData load_screen_data(const std::filesystem::path& file, const std::filesystem::path& assets,
-                            KindRegistry& kinds) {
-  simdjson::padded_string text;
-  if (simdjson::padded_string::load(file.string()).get(text))
-    throw LoadError(file.string() + ": cannot be read");
-  return parse_padded(text, file.string(), assets, kinds);
+ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds) {
+  const auto text = files.read(path);
+  if (!text) throw LoadError(files.name(path) + ": cannot be read");
+  return parse_screen_data(*text, files.name(path), files, kinds);
 }
 
 }  // namespace wg

@@ -3,10 +3,10 @@
 // the file and the entry.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "runtime/files.hpp"
 #include "runtime/kind_registry.hpp"
 #include "runtime/screen.hpp"
 
@@ -18,11 +18,11 @@ struct ScreenData {
   ScreenList screens;
 };
 
-// Image files named by pictures are looked for below `assets`.
-ScreenData load_screen_data(const std::filesystem::path& file, const std::filesystem::path& assets,
-                            KindRegistry& kinds);
-// `text` is the file's content.
-ScreenData parse_screen_data(std::string_view text, const std::string& file,
-                             const std::filesystem::path& assets, KindRegistry& kinds);
+// Reads the file at `path` of `files`; the image files its pictures name are looked at in
+// `files` too.
+ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds);
+// `text` is the content of the file that messages call `file`.
+ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
+                             KindRegistry& kinds);
 
 }  // namespace wg

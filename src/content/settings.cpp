@@ -1,8 +1,5 @@
 #include "content/settings.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "content/json_file.hpp"
 
 namespace wg {
@@ -23,12 +20,10 @@ Settings Settings::parse(const std::string& text, const std::string& file) {
   return s;
 }
 
-Settings Settings::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+Settings Settings::load(const Files& files, std::string_view path) {
+  const auto text = files.read(path);
+  if (!text) throw LoadError(files.name(path) + ": cannot be read");
+  return parse(*text, files.name(path));
 }
 
 }  // namespace wg

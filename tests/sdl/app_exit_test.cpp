@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/app_data.hpp"
+#include "content/folder_files.hpp"
 
 namespace wg {
 namespace {
@@ -63,7 +64,8 @@ TEST_F(AppExit, BadAssetsAreNamedAndExitWithOne) {
 // SDL turns an interrupt into a quit event, as when the window is closed.
 TEST_F(AppExit, ClosingTheWindowEndsWithZero) {
   try {
-    AppData::load(WG_SOURCE_ASSETS);
+    const FolderFiles files(WG_SOURCE_ASSETS);
+    AppData::load(files);
   } catch (const std::exception& e) {
     GTEST_SKIP() << "the source assets do not load yet: " << e.what();
   }

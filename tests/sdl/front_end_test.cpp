@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "lines_log.hpp"
 #include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/overlay.hpp"
+#include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/tick_counter.hpp"
 #include "platform/standin/standin_ads.hpp"
 #include "scene_fixture.hpp"
@@ -67,7 +69,8 @@ class FrontEndTest : public testing::Test {
     probe->set_picture(test::square(100000, 100000, 0x3fb56bff));
     scene.screens().add({"probe", {{probe, 800, 500, 1, 1, 0}}});
     FrontEndOptions o;
-    o.assets = WG_SOURCE_ASSETS;
+    o.files = &files;
+    o.log = &painter_log;
     o.overlay = overlay;
     o.observer = observer;
     o.counter = counter;
@@ -104,6 +107,8 @@ class FrontEndTest : public testing::Test {
 
   test::SceneFixture scene;
   std::vector<std::string> log;
+  const SdlFiles files{WG_SOURCE_ASSETS};
+  test::LinesLog painter_log;
   std::optional<FrontEnd> front;
   std::optional<Runtime> rt;
   LoopObserver* observer = nullptr;

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
+#include "lines_log.hpp"
 #include "temp_assets.hpp"
 
 namespace wg {
@@ -52,23 +52,22 @@ class MixerTest : public testing::Test {
     assets.write("sounds/short.ogg", wav(0.2));
     assets.write("sounds/garbage.ogg", std::string(4000, 'x'));
   }
-  std::filesystem::path sounds() const { return assets.dir() / "sounds"; }
-
   test::TempAssets assets;
-  std::ostringstream err;
+  const SdlFiles files{assets.dir()};
+  test::LinesLog log;
 };
 
 TEST_F(MixerTest, OpensEightVoicesWithASmallBuffer) {
-  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
-  ASSERT_TRUE(player.has_device()) << err.str();
+  MixerSoundPlayer player(files, log);
+  ASSERT_TRUE(player.has_device()) << log.text();
   EXPECT_TRUE(player.frequency() == 48000 || player.frequency() == 44100) << player.frequency();
   EXPECT_EQ(Mix_AllocateChannels(-1), 8);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(MixerTest, TheNinthSoundIsDroppedUnlessItOutranksAPriorityZeroOne) {
-  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
-  ASSERT_TRUE(player.has_device()) << err.str();
+  MixerSoundPlayer player(files, log);
+  ASSERT_TRUE(player.has_device()) << log.text();
   for (int i = 0; i < 8; ++i) player.play("long", 0);
   EXPECT_EQ(Mix_Playing(-1), 8);
   Mix_Chunk* const first = Mix_GetChunk(0);
@@ -84,7 +83,7 @@ TEST_F(MixerTest, TheNinthSoundIsDroppedUnlessItOutranksAPriorityZeroOne) {
 }
 
 TEST_F(MixerTest, PauseHoldsTheVoicesAndResumeLetsThemGoOn) {
-  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  MixerSoundPlayer player(files, log);
   ASSERT_TRUE(player.has_device());
   player.play("long", 0);
   player.pause();
@@ -96,7 +95,7 @@ TEST_F(MixerTest, PauseHoldsTheVoicesAndResumeLetsThemGoOn) {
 
 TEST_F(MixerTest, ClipsLoadOnceAndTheCacheKeepsToItsBoundButNeverDropsAPlayingClip) {
   // Room for about one and a half of the long clips at the device's rate.
-  MixerSoundPlayer probe(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  MixerSoundPlayer probe(files, log);
   ASSERT_TRUE(probe.has_device());
   probe.play("long", 0);
   const std::size_t one = probe.cached_bytes();
@@ -105,7 +104,7 @@ TEST_F(MixerTest, ClipsLoadOnceAndTheCacheKeepsToItsBoundButNeverDropsAPlayingCl
   EXPECT_EQ(probe.cached_bytes(), one);
   probe.stop_all();
 
-  MixerSoundPlayer player(sounds(), one + one / 2, err);
+  MixerSoundPlayer player(files, log, one + one / 2);
   player.play("long", 0);
   player.play("other", 0);  // over the bound, but "long" is playing: both stay
   EXPECT_EQ(player.cached_clips(), 2u);
@@ -114,11 +113,11 @@ TEST_F(MixerTest, ClipsLoadOnceAndTheCacheKeepsToItsBoundButNeverDropsAPlayingCl
   player.play("urgent", 0);  // nothing playing now: the older ones go
   EXPECT_EQ(player.cached_clips(), 1u);
   EXPECT_LE(player.cached_bytes(), one + one / 2);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(MixerTest, AMissingOrBrokenClipIsSilentAndSaidOnceEach) {
-  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  MixerSoundPlayer player(files, log);
   ASSERT_TRUE(player.has_device());
   for (int i = 0; i < 3; ++i) {
     player.play("snd_nowhere", 0);
@@ -126,15 +125,23 @@ TEST_F(MixerTest, AMissingOrBrokenClipIsSilentAndSaidOnceEach) {
   }
   player.play("short", 0);
   EXPECT_EQ(Mix_Playing(-1), 1) << "the app goes on; good clips still play";
-  const std::string text = err.str();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
-  EXPECT_NE(text.find("'snd_nowhere'"), std::string::npos) << text;
-  EXPECT_NE(text.find("'garbage'"), std::string::npos) << text;
+  // One line each, naming the sound and its file.
+  ASSERT_EQ(log.lines.size(), 2u) << log.text();
+  const std::pair<const char*, const char*> said[] = {{"snd_nowhere", "sounds/snd_nowhere.ogg"},
+                                                      {"garbage", "sounds/garbage.ogg"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string& line = log.lines[i];
+    const std::string start = std::string("wordgarden: sound '") + said[i].first + "' (" +
+                              files.name(said[i].second) + "): ";
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+    EXPECT_GT(line.size(), start.size() + 17) << "with the reason: " << line;
+    EXPECT_EQ(line.substr(line.size() - 17), "; it stays silent") << line;
+  }
 }
 
 TEST_F(MixerTest, WithNoAudioDeviceTheAppRunsOnSilentlyAndSaysSoOnce) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  MixerSoundPlayer player(sounds(), MixerSoundPlayer::default_cache_bytes, err);
+  MixerSoundPlayer player(files, log);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_FALSE(player.has_device());
   for (int i = 0; i < 5; ++i) player.play("long", 1);
@@ -142,9 +149,9 @@ TEST_F(MixerTest, WithNoAudioDeviceTheAppRunsOnSilentlyAndSaysSoOnce) {
   player.pause();
   player.resume();
   EXPECT_FALSE(player.playing());
-  const std::string text = err.str();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-  EXPECT_NE(text.find("silently"), std::string::npos) << text;
+  ASSERT_EQ(log.lines.size(), 1u) << log.text();
+  EXPECT_EQ(log.lines[0].rfind("wordgarden: no sound", 0), 0u) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("running silently"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace

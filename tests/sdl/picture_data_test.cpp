@@ -7,12 +7,14 @@
 #include <set>
 
 #include "app/app_data.hpp"
+#include "platform/sdl/sdl_files.hpp"
 
 namespace wg {
 namespace {
 
 TEST(PictureData, EveryImageTheScreensNameLoadsAndHasVisiblePixels) {
-  auto data = AppData::load(WG_SOURCE_ASSETS);
+  const SdlFiles assets(WG_SOURCE_ASSETS);
+  auto data = AppData::load(assets);
   std::set<std::string> files;
   for (const auto& [name, kind] : data->kinds.made()) {
     for (const auto& layer : kind->picture().layers) {
@@ -21,11 +23,9 @@ TEST(PictureData, EveryImageTheScreensNameLoadsAndHasVisiblePixels) {
   }
   ASSERT_GT(files.size(), 400u);
   for (const auto& file : files) {
-    const std::string path = (data->assets / file).string();
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    const RwPtr rw = assets.open(file);
     ASSERT_NE(rw, nullptr) << file;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 96, 96);
-    SDL_RWclose(rw);
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw.get(), 96, 96);
     ASSERT_NE(s, nullptr) << file << ": " << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);

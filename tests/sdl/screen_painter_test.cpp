@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "lines_log.hpp"
+#include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "scene_fixture.hpp"
 #include "temp_assets.hpp"
@@ -30,7 +32,7 @@ class PainterTest : public testing::Test {
     ASSERT_TRUE(surface);
     renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
     ASSERT_TRUE(renderer);
-    painter = std::make_unique<ScreenPainter>(renderer.get(), assets.dir(), options);
+    painter = std::make_unique<ScreenPainter>(renderer.get(), files, log, options);
     box = fit_letterbox(1600, 1000, w, h);
   }
 
@@ -75,6 +77,8 @@ class PainterTest : public testing::Test {
   }
 
   test::TempAssets assets;
+  const SdlFiles files{assets.dir()};
+  test::LinesLog log;
   test::SceneFixture scene;
   SurfacePtr surface;
   RendererPtr renderer;
@@ -312,34 +316,46 @@ TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   EXPECT_EQ(painter->texture_bound(), std::size_t{1} << 20);
 }
 
-TEST_F(PainterTest, ABrokenPictureIsLeftOutAndTheRestIsDrawn) {
-  make(160, 100);
+// A picture that is broken, or gone since start-up, is left out with one line on the log
+// naming its file, however often it would be drawn; the rest of the screen is drawn.
+TEST_F(PainterTest, ABrokenOrMissingPictureIsLeftOutWithOneLineAndTheRestIsDrawn) {
   assets.write("pictures/broken.svg", "this is not an svg");
-  Layer img;
-  img.type = Layer::Type::image;
-  img.image = "pictures/broken.svg";
-  img.w = img.h = 400;
-  const Kind* k = scene.kind(
-      "broken", Picture{400, 400, 200, 200, {test::rect_layer(0, 0, 400, 400, 0x00ff00ff), img}});
-  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, 1, 1, 0}});
-  testing::internal::CaptureStderr();
-  draw(rt);
-  draw(rt);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(design_pixel(800, 500), 0x00ff00u);
-  EXPECT_NE(err.find("broken.svg"), std::string::npos) << err;
-  EXPECT_EQ(err.find("broken.svg"), err.rfind("broken.svg")) << "said once: " << err;
+  const std::pair<const char*, const char*> pictures[] = {{"broken", "pictures/broken.svg"},
+                                                          {"gone", "pictures/gone.svg"}};
+  for (const auto& [name, file] : pictures) {
+    log.lines.clear();
+    make(160, 100);
+    Layer img;
+    img.type = Layer::Type::image;
+    img.image = file;
+    img.w = img.h = 400;
+    const Kind* k = scene.kind(
+        name, Picture{400, 400, 200, 200, {test::rect_layer(0, 0, 400, 400, 0x00ff00ff), img}});
+    Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, 1, 1, 0}});
+    draw(rt);
+    painter->prewarm(rt, box);
+    draw(rt);
+    EXPECT_EQ(design_pixel(800, 500), 0x00ff00u) << file;
+    ASSERT_EQ(log.lines.size(), 1u) << file << ":\n" << log.text();
+    const std::string& line = log.lines[0];
+    const std::string start = "wordgarden: picture " + files.name(file) + ": ";
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+    EXPECT_GT(line.size(), start.size() + 16) << "with the reason: " << line;
+    EXPECT_EQ(line.substr(line.size() - 16), "; it is left out") << line;
+  }
 }
 
 TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888));
   RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
   try {
-    ScreenPainter painter(renderer.get(), "/nonexistent-assets");
+    const SdlFiles nowhere("/nonexistent-assets");
+    test::LinesLog log;
+    ScreenPainter painter(renderer.get(), nowhere, log);
     FAIL() << "no font, yet the painter opened";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("fonts/Andika-Regular.ttf"), std::string::npos)
-        << e.what();
+    EXPECT_EQ(std::string(e.what()),
+              "/nonexistent-assets/fonts/Andika-Regular.ttf: cannot read the font");
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 #include "learn/spell_button.hpp"
 #include "platform/headless/trace.hpp"
@@ -91,8 +90,7 @@ void InvariantChecker::on_sound(std::string_view rest) {
     fail("played the sound '" + name + "', which no table names");
     return;
   }
-  if (sound_files_seen_.insert(name).second &&
-      !std::filesystem::is_regular_file(data_.assets / "sounds" / (name + ".ogg")))
+  if (sound_files_seen_.insert(name).second && !data_.files.ends("sounds/" + name + ".ogg", 0, 0))
     fail("played the sound '" + name + "', which has no file");
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/app_data.hpp"
 #include "app/version.hpp"
+#include "content/folder_files.hpp"
 #include "monkey.hpp"
 
 namespace {
@@ -64,11 +65,17 @@ int main(int argc, char** argv) {
     std::cerr << "wordgarden-monkey: " << e.what() << '\n' << usage;
     return 2;
   }
+  std::filesystem::path assets;
+  try {
+    assets = data_dir.empty() ? wg::default_assets_dir(argv[0]) : std::filesystem::path(data_dir);
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden-monkey: " << e.what() << '\n';
+    return 2;
+  }
+  const wg::FolderFiles files(assets);
   std::unique_ptr<wg::AppData> data;
   try {
-    const auto assets =
-        data_dir.empty() ? wg::default_assets_dir(argv[0]) : std::filesystem::path(data_dir);
-    data = wg::AppData::load(assets);
+    data = wg::AppData::load(files);
   } catch (const std::exception& e) {
     std::cerr << "wordgarden-monkey: " << e.what() << '\n';
     return 2;

@@ -34,8 +34,9 @@ void Builder::screen(const std::string& name, std::vector<Comp> comps) {
 
 nlohmann::ordered_json Builder::image(const std::string& file, double x, double y, double w,
                                       double h) {
-  if (!allow_missing_ && !std::filesystem::is_regular_file(assets_ / file))
-    throw std::runtime_error("image file '" + file + "' is missing below " + assets_.string());
+  if (!allow_missing_ && !files_.ends(file, 0, 0))
+    throw std::runtime_error("image file '" + file + "' is missing below " +
+                             files_.root().string());
   return {{"type", "image"}, {"image", file}, {"x", num(x)},
           {"y", num(y)},     {"w", num(w)},   {"h", num(h)}};
 }

@@ -2,12 +2,13 @@
 // screens with their components, and writes it in a stable, diff-friendly form.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "content/folder_files.hpp"
 
 namespace wg::gen {
 
@@ -18,8 +19,9 @@ struct Comp {
 
 class Builder {
  public:
-  Builder(double width, double height, std::filesystem::path assets, bool allow_missing)
-      : width_(width), height_(height), assets_(std::move(assets)), allow_missing_(allow_missing) {}
+  // Image files are looked for in `files`, which must outlive the builder.
+  Builder(double width, double height, const FolderFiles& files, bool allow_missing)
+      : width_(width), height_(height), files_(files), allow_missing_(allow_missing) {}
 
   double width() const { return width_; }
   double height() const { return height_; }
@@ -38,7 +40,7 @@ class Builder {
 
  private:
   double width_, height_;
-  std::filesystem::path assets_;
+  const FolderFiles& files_;
   bool allow_missing_;
   std::map<std::string, nlohmann::ordered_json> pictures_;
   std::map<std::string, std::string> kinds_;

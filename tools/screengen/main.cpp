@@ -8,6 +8,7 @@
 #include "app/version.hpp"
 #include "builder.hpp"
 #include "content/catalogue.hpp"
+#include "content/folder_files.hpp"
 #include "content/load_error.hpp"
 #include "looks.hpp"
 #include "screens.hpp"
@@ -49,17 +50,18 @@ int main(int argc, char** argv) {
   }
   if (out.empty()) out = assets / "screens.json";
   try {
-    const auto menus = wg::Menus::load(assets / "content" / "menus.json");
-    const auto learn = wg::LearnContent::load(assets / "content", menus.categories);
+    const wg::FolderFiles files(assets);
+    const auto menus = wg::Menus::load(files, "content/menus.json");
+    const auto learn = wg::LearnContent::load(files, "content", menus.categories);
     const wg::Catalogue catalogue(menus, learn);
-    wg::gen::Builder b(wg::gen::layout::width, wg::gen::layout::height, assets, allow_missing);
+    wg::gen::Builder b(wg::gen::layout::width, wg::gen::layout::height, files, allow_missing);
     wg::gen::add_backdrops(b);
     wg::gen::add_buttons(b);
     wg::gen::add_ad_kinds(b);
     wg::gen::add_intro(b, menus);
     wg::gen::add_menus(b, menus);
     wg::gen::add_learn_screens(b, learn);
-    wg::gen::add_quiz_screens(b, assets / "content", learn);
+    wg::gen::add_quiz_screens(b, files, learn);
     std::ofstream file(out, std::ios::binary);
     if (!file) throw std::runtime_error("cannot write " + out.string());
     b.write(file);

@@ -178,8 +178,8 @@ std::vector<Comp> quiz_screen(Track track, const QuizScreen& q, const QuizSizes&
 
 }  // namespace
 
-void add_quiz_screens(Builder& b, const std::filesystem::path& content, const LearnContent& learn) {
-  const QuizContent quiz = QuizContent::load(content, learn.card_sounds());
+void add_quiz_screens(Builder& b, const Files& files, const LearnContent& learn) {
+  const QuizContent quiz = QuizContent::load(files, "content", learn.card_sounds());
   const bool outlines[2] = {quiz.track(Track::easy).slot_outlines,
                             quiz.track(Track::hard).slot_outlines};
   const QuizSizes sizes = add_quiz_looks(b, outlines);

@@ -1,8 +1,6 @@
 // The screens of each group, placed from the content.
 #pragma once
 
-#include <filesystem>
-
 #include "ad_placement.hpp"
 #include "builder.hpp"
 #include "content/learn_content.hpp"
@@ -13,8 +11,8 @@ namespace wg::gen {
 void add_intro(Builder& b, const Menus& menus);
 void add_menus(Builder& b, const Menus& menus);
 void add_learn_screens(Builder& b, const LearnContent& learn);
-// The quiz screens of both tracks from DIR/quiz/*.json (content dir), with their looks.
-void add_quiz_screens(Builder& b, const std::filesystem::path& content, const LearnContent& learn);
+// The quiz screens of both tracks from content/quiz/*.json of `files`, with their looks.
+void add_quiz_screens(Builder& b, const Files& files, const LearnContent& learn);
 
 // The quiz looks (quiz_looks.cpp): pieces, slots (with a faint letter outline where
 // `outlines[track]`), filled letters; the advances show nothing.

@@ -17,7 +17,9 @@
 #include "platform/headless/script_player.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/screen_painter.hpp"
+#include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/stderr_log.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/seeded_random.hpp"
 
@@ -29,7 +31,7 @@ constexpr const char* usage =
     "usage: wordgarden-shot [--data DIR] [--start SCREEN] [--seed N] [--frames N] [--android] "
     "--out FILE.png [--width W --height H] [SCRIPT]\n";
 
-void save_png(const Runtime& rt, const AppData& data, const ShotOptions& o) {
+void save_png(const Runtime& rt, const AppData& data, const SdlFiles& files, const ShotOptions& o) {
   const int w = o.width > 0 ? o.width : static_cast<int>(data.screen_data.width);
   const int h = o.height > 0 ? o.height : static_cast<int>(data.screen_data.height);
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -37,7 +39,8 @@ void save_png(const Runtime& rt, const AppData& data, const ShotOptions& o) {
   RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
   if (!renderer) throw std::runtime_error(std::string("cannot draw: ") + SDL_GetError());
   {
-    ScreenPainter painter(renderer.get(), data.assets);
+    StderrLog log;
+    ScreenPainter painter(renderer.get(), files, log);
     painter.draw(rt, fit_letterbox(data.screen_data.width, data.screen_data.height, w, h));
     SDL_RenderFlush(renderer.get());
   }
@@ -95,7 +98,9 @@ int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream&
   SimOptions& run = o.run;
   try {
     if (run.data.empty()) run.data = default_assets_dir(argc > 0 ? argv[0] : nullptr);
-    const auto data = AppData::load(run.data);
+    // Read as the app reads them, through SDL.
+    const SdlFiles files(run.data);
+    const auto data = AppData::load(files);
     std::vector<ScriptEvent> events;
     if (run.script == "-") {
       events = parse_script(in);
@@ -120,7 +125,7 @@ int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream&
                data->screen_data.width, data->screen_data.height);
     const long last = events.empty() ? run.frames : std::max(run.frames, events.back().frame);
     play_script(rt, ads, events, last, first, {});
-    save_png(rt, *data, o);
+    save_png(rt, *data, files, o);
   } catch (const std::exception& e) {
     err << "wordgarden-shot: " << e.what() << '\n';
     return 2;

@@ -8,6 +8,7 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/overlay.hpp"
 #include "platform/sdl/tick_counter.hpp"
+#include "platform/sdl/window_icon.hpp"
 
 namespace wg {
 
@@ -63,7 +64,9 @@ FrontEnd::FrontEnd(FrontEndOptions options)
       window_(open_window(options_)),
       renderer_(open_renderer(window_.get())),
       clock_(ticks_per_second()) {
-  painter_.emplace(renderer_.get(), options_.assets);
+  // The same picture as the installed icon; without it the window keeps SDL's.
+  set_window_icon(window_.get(), options_.files->open("icon/wordgarden.png").release());
+  painter_.emplace(renderer_.get(), *options_.files, *options_.log);
   relayout();
 }
 

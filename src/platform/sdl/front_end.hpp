@@ -11,7 +11,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -34,7 +33,8 @@ struct FrontEndOptions {
   std::string title = "Word Garden";
   double width = 1600;  // the design space
   double height = 1000;
-  std::filesystem::path assets;
+  const SdlFiles* files = nullptr;    // the pictures and the font; must be given
+  Log* log = nullptr;                 // what cannot be drawn; must be given
   bool fullscreen = false;            // on a desktop; on Android the window is always full screen
   MixerSoundPlayer* sound = nullptr;  // paused and resumed with the app; may be null
   Overlay* overlay = nullptr;         // drawn above the screen, offered the pointer first

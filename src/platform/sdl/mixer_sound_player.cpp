@@ -1,17 +1,13 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 
-#include <iostream>
+#include <string>
 
 namespace wg {
 
-MixerSoundPlayer::MixerSoundPlayer(std::filesystem::path sounds_dir, std::size_t cache_bytes)
-    : MixerSoundPlayer(std::move(sounds_dir), cache_bytes, std::cerr) {}
-
-MixerSoundPlayer::MixerSoundPlayer(std::filesystem::path sounds_dir, std::size_t cache_bytes,
-                                   std::ostream& err)
-    : dir_(std::move(sounds_dir)), err_(err), cache_(cache_bytes) {
+MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes)
+    : files_(files), log_(log), cache_(cache_bytes) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    err_ << "wordgarden: no sound (" << SDL_GetError() << "); running silently\n";
+    log_.line(std::string("wordgarden: no sound (") + SDL_GetError() + "); running silently");
     return;
   }
   audio_subsystem_ = true;
@@ -23,7 +19,8 @@ MixerSoundPlayer::MixerSoundPlayer(std::filesystem::path sounds_dir, std::size_t
     }
   }
   if (!open_) {
-    err_ << "wordgarden: no sound device (" << Mix_GetError() << "); running silently\n";
+    log_.line(std::string("wordgarden: no sound device (") + Mix_GetError() +
+              "); running silently");
     return;
   }
   Mix_QuerySpec(&frequency_, nullptr, nullptr);
@@ -52,12 +49,13 @@ bool MixerSoundPlayer::chunk_playing(const ChunkPtr& chunk) const {
 Mix_Chunk* MixerSoundPlayer::clip(const std::string& name) {
   if (ChunkPtr* cached = cache_.find(name)) return cached->get();
   if (failed_.count(name)) return nullptr;
-  const auto file = dir_ / (name + ".ogg");
-  ChunkPtr chunk(Mix_LoadWAV(file.string().c_str()));
+  const std::string path = "sounds/" + name + ".ogg";
+  RwPtr rw = files_.open(path);
+  ChunkPtr chunk(rw ? Mix_LoadWAV_RW(rw.release(), 1) : nullptr);
   if (!chunk) {
     failed_.insert(name);
-    err_ << "wordgarden: sound '" << name << "' (" << file.string() << "): " << Mix_GetError()
-         << "; it stays silent\n";
+    log_.line("wordgarden: sound '" + name + "' (" + files_.name(path) + "): " + Mix_GetError() +
+              "; it stays silent");
     return nullptr;
   }
   const std::size_t bytes = chunk->alen;

@@ -1,19 +1,18 @@
 // Sound through SDL_mixer: each named clip (sounds/NAME.ogg) plays once on one of a fixed set
 // of voices, chosen by choose_voice(). Clips are loaded on first use and kept in a cache
 // bounded in bytes; a clip that is playing is never evicted. With no audio device the player
-// stays silent; a clip that cannot be loaded stays silent too. Each says so once on stderr.
+// stays silent; a clip that cannot be loaded stays silent too. Each says so once on the log.
 #pragma once
 
 #include <SDL_mixer.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <iosfwd>
 #include <set>
 #include <string>
 
 #include "platform/sdl/byte_lru.hpp"
+#include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/voice_choice.hpp"
 #include "runtime/platform.hpp"
@@ -30,10 +29,9 @@ class MixerSoundPlayer : public SoundPlayer {
   // few dozen words. A clip that has gone is decoded again in about a millisecond.
   static constexpr std::size_t default_cache_bytes = std::size_t{4} << 20;
 
-  explicit MixerSoundPlayer(std::filesystem::path sounds_dir,
-                            std::size_t cache_bytes = default_cache_bytes);
-  // As above, with messages going to `err` instead of standard error.
-  MixerSoundPlayer(std::filesystem::path sounds_dir, std::size_t cache_bytes, std::ostream& err);
+  // Reads sounds/NAME.ogg from `files` and says on `log` what stays silent; both must outlive
+  // the player.
+  MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes = default_cache_bytes);
   ~MixerSoundPlayer() override;
   MixerSoundPlayer(const MixerSoundPlayer&) = delete;
   MixerSoundPlayer& operator=(const MixerSoundPlayer&) = delete;
@@ -54,8 +52,8 @@ class MixerSoundPlayer : public SoundPlayer {
   Mix_Chunk* clip(const std::string& name);
   bool chunk_playing(const ChunkPtr& chunk) const;
 
-  std::filesystem::path dir_;
-  std::ostream& err_;
+  const SdlFiles& files_;
+  Log& log_;
   bool audio_subsystem_ = false;
   bool open_ = false;
   int frequency_ = 0;

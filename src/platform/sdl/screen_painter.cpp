@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -63,22 +61,16 @@ SDL_FRect snapped(const SDL_FRect& r) {
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(SDL_Renderer* renderer, std::filesystem::path assets,
+ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log& log,
                              PainterOptions options)
     : renderer_(renderer),
-      assets_(std::move(assets)),
+      files_(files),
+      log_(log),
       options_(options),
       textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {
-  const auto file = assets_ / font_file;
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (in) {
-    font_data_.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(font_data_.data()),
-            static_cast<std::streamsize>(font_data_.size()));
-    if (!in) font_data_.clear();
-  }
-  if (font_data_.empty()) throw std::runtime_error(file.string() + ": cannot read the font");
+  const std::string file = files_.name(font_file);
+  if (auto bytes = files_.read(font_file)) font_data_ = std::move(*bytes);
+  if (font_data_.empty()) throw std::runtime_error(file + ": cannot read the font");
   if (TTF_Init() != 0)
     throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   font_size_ = 64;
@@ -86,7 +78,7 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, std::filesystem::path asset
       SDL_RWFromConstMem(font_data_.data(), static_cast<int>(font_data_.size())), 1, font_size_));
   if (!font_) {
     TTF_Quit();
-    throw std::runtime_error(file.string() + ": not a usable font: " + TTF_GetError());
+    throw std::runtime_error(file + ": not a usable font: " + TTF_GetError());
   }
 }
 
@@ -276,7 +268,7 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, SDL_FRect rect,
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
                                                   int w, int h) {
   if (!texture) {
-    std::cerr << "wordgarden: cannot make a texture: " << SDL_GetError() << '\n';
+    log_.line(std::string("wordgarden: cannot make a texture: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -345,11 +337,8 @@ double ScreenPainter::image_aspect(const std::string& file) {
   if (it != aspects_.end()) return it->second;
   if (!is_svg(file)) return 0;
   // The size the file declares, read from its first few kilobytes.
-  std::ifstream in(assets_ / file, std::ios::binary);
-  std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  const auto size = svg_declared_size(head);
+  const auto ends = files_.ends(file, 4096, 0);
+  const auto size = ends ? svg_declared_size(ends->head) : std::nullopt;
   if (!size) return 0;
   return aspects_[file] = size->w / size->h;
 }
@@ -360,15 +349,12 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
   const std::string key = "i|" + l.image + (svg ? '|' + size_key(w, h) : std::string());
   if (const Texture* t = textures_.find(key)) return t;
   if (failed_.count(l.image) || w <= 0 || h <= 0) return nullptr;
-  const auto file = assets_ / l.image;
   SDL_Surface* s = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-    s = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-  }
+  if (const RwPtr rw = files_.open(l.image))
+    s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_Load_RW(rw.get(), 0);
   if (!s || s->w <= 0 || s->h <= 0) {
-    std::cerr << "wordgarden: picture " << file.string() << ": " << (s ? "empty" : IMG_GetError())
-              << "; it is left out\n";
+    log_.line("wordgarden: picture " + files_.name(l.image) + ": " +
+              (s ? "empty" : IMG_GetError()) + "; it is left out");
     if (s) SDL_FreeSurface(s);
     failed_.insert(l.image);
     return nullptr;

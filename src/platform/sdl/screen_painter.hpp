@@ -12,7 +12,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -20,9 +19,11 @@
 
 #include "platform/sdl/byte_lru.hpp"
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/shape_raster.hpp"
 #include "runtime/picture.hpp"
+#include "runtime/platform.hpp"
 
 namespace wg {
 
@@ -48,9 +49,11 @@ struct PainterOptions {
 
 class ScreenPainter {
  public:
-  // Opens the letters' font below `assets`; throws std::runtime_error naming the file if it
-  // cannot.
-  ScreenPainter(SDL_Renderer* renderer, std::filesystem::path assets, PainterOptions options = {});
+  // Reads the letters' font and the pictures from `files`, and says on `log` what cannot be
+  // drawn; both must outlive the painter. Throws std::runtime_error naming the font's file if it
+  // cannot open it.
+  ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log& log,
+                PainterOptions options = {});
   ~ScreenPainter();
   ScreenPainter(const ScreenPainter&) = delete;
   ScreenPainter& operator=(const ScreenPainter&) = delete;
@@ -109,9 +112,10 @@ class ScreenPainter {
   double image_aspect(const std::string& file);
 
   SDL_Renderer* renderer_;
-  std::filesystem::path assets_;
+  const SdlFiles& files_;
+  Log& log_;
   PainterOptions options_;
-  std::vector<unsigned char> font_data_;
+  std::string font_data_;  // read by the font as long as it is open
   FontPtr font_;
   int font_size_ = 0;
   ByteLru<std::string, Texture> textures_;

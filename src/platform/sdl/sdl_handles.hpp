@@ -16,6 +16,7 @@ struct SdlFree {
   void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
   void operator()(TTF_Font* p) const { TTF_CloseFont(p); }
   void operator()(Mix_Chunk* p) const { Mix_FreeChunk(p); }
+  void operator()(SDL_RWops* p) const { SDL_RWclose(p); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlFree>;
@@ -24,5 +25,6 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlFree>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlFree>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlFree>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlFree>;
+using RwPtr = std::unique_ptr<SDL_RWops, SdlFree>;
 
 }  // namespace wg

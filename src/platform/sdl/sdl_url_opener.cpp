@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <iostream>
 #include <string>
 
 namespace wg {
@@ -10,7 +9,7 @@ namespace wg {
 void SdlUrlOpener::open(std::string_view url) {
   const std::string address(url);
   if (SDL_OpenURL(address.c_str()) != 0)
-    std::cerr << "wordgarden: cannot open " << address << ": " << SDL_GetError() << '\n';
+    log_.line("wordgarden: cannot open " + address + ": " + SDL_GetError());
 }
 
 }  // namespace wg

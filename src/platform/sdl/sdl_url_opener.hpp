@@ -8,7 +8,12 @@ namespace wg {
 
 class SdlUrlOpener : public UrlOpener {
  public:
+  // Says on `log` when an address cannot be opened.
+  explicit SdlUrlOpener(Log& log) : log_(log) {}
   void open(std::string_view url) override;
+
+ private:
+  Log& log_;
 };
 
 }  // namespace wg

@@ -1,0 +1,70 @@
+#include "platform/sdl/sdl_files.hpp"
+
+#include <algorithm>
+
+namespace wg {
+
+namespace {
+
+// Reads exactly `count` bytes into `bytes` from `at` on.
+bool read_exactly(SDL_RWops* rw, std::string& bytes, std::size_t at, std::size_t count) {
+  return count == 0 || SDL_RWread(rw, bytes.data() + at, 1, count) == count;
+}
+
+}  // namespace
+
+RwPtr SdlFiles::open(std::string_view path) const {
+  return RwPtr(SDL_RWFromFile(name(path).c_str(), "rb"));
+}
+
+std::optional<std::string> SdlFiles::read(std::string_view path) const {
+  const RwPtr rw = open(path);
+  if (!rw) return std::nullopt;
+  const Sint64 size = SDL_RWsize(rw.get());
+  if (size < 0) return std::nullopt;
+  // The size is trusted once a first part has been read: a directory opened as a file claims
+  // some size and reads nothing.
+  const auto first = static_cast<std::size_t>(std::min<Sint64>(size, 1 << 16));
+  std::string bytes(first, '\0');
+  if (!read_exactly(rw.get(), bytes, 0, first)) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(size));
+  if (!read_exactly(rw.get(), bytes, first, bytes.size() - first)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<FileEnds> SdlFiles::ends(std::string_view path, std::size_t head,
+                                       std::size_t tail) const {
+  // Start-up looks at hundreds of files, so this makes few calls: the size alone is a seek to
+  // the end; one read takes a small file whole (every picture is one) and ends there; only a
+  // longer file is sought to its end. A directory opened as a file claims a size and reads
+  // nothing, so it is refused wherever bytes are asked for.
+  constexpr std::size_t small_file = std::size_t{8} << 10;
+  const RwPtr rw = open(path);
+  if (!rw) return std::nullopt;
+  const std::size_t want = head == 0 && tail == 0 ? 0 : std::max(head, small_file);
+  std::string first(want, '\0');
+  const std::size_t got = want == 0 ? 0 : SDL_RWread(rw.get(), first.data(), 1, want);
+  first.resize(got);
+  Sint64 size = static_cast<Sint64>(got);  // a short read reached the end
+  if (got == want || got == 0) {
+    size = SDL_RWseek(rw.get(), 0, RW_SEEK_END);
+    if (size < static_cast<Sint64>(got) || (want > 0 && got == 0 && size != 0)) return std::nullopt;
+  }
+  FileEnds out{static_cast<std::uint64_t>(size), first.substr(0, head), {}};
+  const auto last = static_cast<std::size_t>(std::min<std::uint64_t>(out.size, tail));
+  if (size == static_cast<Sint64>(got)) {
+    out.tail = first.substr(got - last);
+  } else if (last > 0) {
+    out.tail.resize(last);
+    if (SDL_RWseek(rw.get(), size - static_cast<Sint64>(last), RW_SEEK_SET) < 0 ||
+        !read_exactly(rw.get(), out.tail, 0, last))
+      return std::nullopt;
+  }
+  return out;
+}
+
+std::string SdlFiles::name(std::string_view path) const {
+  return (root_ / path).string();
+}
+
+}  // namespace wg

@@ -1,0 +1,36 @@
+// The one way the app reads its files: data, pictures, sounds and the font, each named by its
+// path below the assets root ("screens.json", "sounds/snd_cat.ogg"). A folder on a desktop, an
+// Android package's assets and a browser's preloaded files are all read through it, so no
+// loader opens a file by itself. Every implementation may be called from several threads at
+// once (the start-up checks look at files on a few).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wg {
+
+// A file's size and the bytes at its two ends: a cheap look at it without reading it all.
+struct FileEnds {
+  std::uint64_t size = 0;
+  std::string head;  // its first bytes, as many as asked for or the whole file
+  std::string tail;  // its last bytes, likewise
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The whole file; nothing when there is no such file or it cannot be read.
+  virtual std::optional<std::string> read(std::string_view path) const = 0;
+  // The file's size with up to `head` bytes from its start and `tail` from its end (0 and 0
+  // for its size alone); nothing when there is no such file or it cannot be read.
+  virtual std::optional<FileEnds> ends(std::string_view path, std::size_t head,
+                                       std::size_t tail) const = 0;
+  // How messages name the file: the path as the reader opens it.
+  virtual std::string name(std::string_view path) const = 0;
+};
+
+}  // namespace wg
