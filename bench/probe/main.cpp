@@ -30,7 +30,7 @@ class Probe : public wg::AppProbe {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int, char**) {
   wg::BenchSettings settings;
   try {
     settings = wg::read_bench_settings([](const char* name) { return std::getenv(name); });
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;
   }
-  if (!settings.on) return wg::app_main(argc, argv, nullptr);
+  if (!settings.on) return wg::app_main(nullptr);
   Probe probe(settings);
-  return wg::app_main(argc, argv, &probe);
+  return wg::app_main(&probe);
 }

@@ -17,6 +17,7 @@
 #include "ads/interstitial_pacing.hpp"
 #include "app/app_data.hpp"
 #include "app/app_probe.hpp"
+#include "app/data_dir.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
@@ -29,6 +30,16 @@
 #include "runtime/steady_clock.hpp"
 
 namespace {
+
+// The executable's folder as SDL finds it on each platform (on Linux from /proc/self/exe,
+// links resolved); empty where there is none.
+std::filesystem::path executable_dir() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::filesystem::path dir(base);
+  SDL_free(base);
+  return dir;
+}
 
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
@@ -126,7 +137,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
 
 }  // namespace
 
-int wg::app_main(int argc, char** argv, AppProbe* probe) {
+int wg::app_main(AppProbe* probe) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // The app takes no text from the keyboard, so X's input method needs no compose table:
   // without this, SDL's X11 start-up parses the locale's whole table, some 10 ms. Set before any
@@ -135,7 +146,7 @@ int wg::app_main(int argc, char** argv, AppProbe* probe) {
 #endif
   std::filesystem::path assets;
   try {
-    assets = wg::default_assets_dir(argc > 0 ? argv[0] : nullptr);
+    assets = wg::find_data_dir(std::getenv("WORDGARDEN_ASSETS"), executable_dir());
   } catch (const std::exception& e) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;

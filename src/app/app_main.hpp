@@ -7,6 +7,6 @@ namespace wg {
 class AppProbe;
 
 // Returns the exit status. `probe` may be null (the shipped app).
-int app_main(int argc, char** argv, AppProbe* probe);
+int app_main(AppProbe* probe);
 
 }  // namespace wg
