@@ -69,13 +69,14 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
       options_(options),
       textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {
   const std::string file = files_.name(font_file);
-  if (auto bytes = files_.read(font_file)) font_data_ = std::move(*bytes);
-  if (font_data_.empty()) throw std::runtime_error(file + ": cannot read the font");
+  // FreeType reads the font through the file as it needs it, rather than a copy held whole
+  // (0.7 MB).
+  RwPtr font_file_rw = files_.open(font_file);
+  if (!font_file_rw) throw std::runtime_error(file + ": cannot read the font");
   if (TTF_Init() != 0)
     throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   font_size_ = 64;
-  font_.reset(TTF_OpenFontRW(
-      SDL_RWFromConstMem(font_data_.data(), static_cast<int>(font_data_.size())), 1, font_size_));
+  font_.reset(TTF_OpenFontRW(font_file_rw.release(), 1, font_size_));
   if (!font_) {
     TTF_Quit();
     throw std::runtime_error(file + ": not a usable font: " + TTF_GetError());

@@ -115,7 +115,6 @@ class ScreenPainter {
   const SdlFiles& files_;
   Log& log_;
   PainterOptions options_;
-  std::string font_data_;  // read by the font as long as it is open
   FontPtr font_;
   int font_size_ = 0;
   ByteLru<std::string, Texture> textures_;
