@@ -16,7 +16,7 @@ TEST(SdlFiles, ReadsTheSameBytesAsWrittenAndRefusesWhatIsNoFile) {
   const test::TempAssets folder;
   test::write_folder(folder.dir(), test::sample_files());
   const SdlFiles files(folder.dir());
-  test::expect_reads_samples(files, "SDL", true);
+  test::expect_reads_samples(files, "SDL");
   EXPECT_EQ(files.name("sounds/long.ogg"), (folder.dir() / "sounds/long.ogg").string());
 
   const RwPtr rw = files.open("sounds/long.ogg");

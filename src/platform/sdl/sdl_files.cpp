@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_files.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace wg {
@@ -39,6 +41,16 @@ std::optional<FileEnds> SdlFiles::ends(std::string_view path, std::size_t head,
   // longer file is sought to its end. A directory opened as a file claims a size and reads
   // nothing, so it is refused wherever bytes are asked for.
   constexpr std::size_t small_file = std::size_t{8} << 10;
+#ifndef __ANDROID__
+  // Where the files lie in a file system (a desktop's folder, a browser's preloaded files), the
+  // size alone is one stat, which refuses a directory as well; an Android package's assets are
+  // reached only through SDL.
+  if (head == 0 && tail == 0) {
+    struct stat st {};
+    if (::stat(name(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileEnds{static_cast<std::uint64_t>(st.st_size), {}, {}};
+  }
+#endif
   const RwPtr rw = open(path);
   if (!rw) return std::nullopt;
   const std::size_t want = head == 0 && tail == 0 ? 0 : std::max(head, small_file);

@@ -2,9 +2,10 @@
 // desktop that opens the file; on Android a relative path reads the package's assets, which
 // are no files of their own; in a browser it reads Emscripten's preloaded file system. The app
 // reads everything through it, and SDL_image, SDL_mixer and SDL_ttf take their files from
-// open(). Where SDL opens a directory as a file (stdio on a desktop), its size alone passes
-// for a file's; reading it fails. Safe on several threads at once; on Android the first file
-// should be read before more threads start, as the loader does (the settings come first),
+// open(). A file's size alone is a stat where there is a file system (a desktop, a browser), so
+// a directory is refused; on Android, where SDL opens a directory as a file, its size alone
+// passes for a file's and reading it fails. Safe on several threads at once; on Android the first
+// file should be read before more threads start, as the loader does (the settings come first),
 // since SDL sets up its asset manager on the first open.
 #pragma once
 
