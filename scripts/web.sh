@@ -38,6 +38,14 @@ build_app() {
 
 icons() {
   local from="$repo/packaging/icons"
+  if ! command -v rsvg-convert >/dev/null; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: librsvg2-bin" >&2
+    $sudo apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      librsvg2-bin >/dev/null
+  fi
   mkdir -p "$site/icons"
   cp "$from/org.wordgarden.WordGarden.svg" "$site/icons/wordgarden.svg"
   cp "$from/512x512/org.wordgarden.WordGarden.png" "$site/icons/wordgarden-512.png"
