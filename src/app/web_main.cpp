@@ -23,7 +23,7 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
-#include "platform/sdl/stderr_log.hpp"
+#include "platform/web/console_log.hpp"
 #include "platform/web/page_box.hpp"
 #include "platform/web/trace_listener.hpp"
 #include "platform/web/traced_sound.hpp"
@@ -37,7 +37,7 @@ namespace {
 // of its members, each from those before it.
 struct WebApp {
   wg::SdlFiles files{"/assets"};
-  wg::StderrLog log;
+  wg::ConsoleLog log;
   std::unique_ptr<wg::AppData> data;
   std::optional<wg::MixerSoundPlayer> sound;
   std::optional<wg::TracedSound> traced;
