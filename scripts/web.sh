@@ -62,9 +62,9 @@ assemble() {
   icons
   # The service worker's version: a hash of every other file of the site, names included.
   local files version list
-  files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-  version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
-  list=$(printf '"./", "sw.js"'; for f in $files; do printf ', "%s"' "$f"; done)
+  mapfile -t files < <(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  version=$(cd "$site" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)
+  list=$(printf '"./", "sw.js"'; for f in "${files[@]}"; do printf ', "%s"' "$f"; done)
   sed -e "s|@WG_VERSION@|$version|" -e "s|@WG_FILES@|[$list]|" "$repo/web/site/sw.js" \
     >"$site/sw.js"
   echo "web: site in $site (version $version)"
