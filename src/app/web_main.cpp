@@ -4,10 +4,10 @@
 // The assets are Emscripten's preloaded files under /assets, read through SDL like everywhere
 // else; they load on the page's one thread before the window opens. The window is the page's
 // canvas, which the page sizes; SDL follows its size, and the front end letterboxes into it.
-// Adverts: none (WebAds); no other site is opened (WebUrlOpener). With --trace (the page passes it
-// for "?trace") every screen open and every sound is written to standard output, which the page's
-// console shows, and the page's test hook may ask where a component lies (wg_box) and which screen
-// is open (wg_screen).
+// Adverts: none (WebAds); the store page opens in a new tab (WebUrlOpener). With --trace (the page
+// passes it for "?trace") every screen open and every sound is written to standard output, which
+// the page's console shows, and the page's test hook may ask where a component lies (wg_box) and
+// which screen is open (wg_screen).
 #include <SDL.h>
 #include <emscripten.h>
 

@@ -1,6 +1,7 @@
-// Web addresses in the browser build: none is opened. The page loads nothing from another site
-// and a child's tap never leads out of it; the store page the main menu's star names belongs to
-// the phone app. Each address asked for is said once per call on the log.
+// Web addresses in the browser build: the store page the main menu's star names opens in a new
+// tab, with no handle back to the page and no referrer, as a phone opens it beside the app. The
+// page itself loads nothing from another site. Outside a browser (the desktop's tests) nothing
+// opens and the address is said on the log.
 #pragma once
 
 #include "runtime/platform.hpp"
