@@ -1,0 +1,350 @@
+// Plays the web build in headless Chromium as a child would, by touch and by mouse, in a tablet
+// and a phone viewport, and checks what the page's trace (?trace) and pictures show against the
+// app's own data and the desktop's drawing. One line per check; exits 1 if any failed.
+//
+//   node web_test.mjs        (tests/web/run.sh builds the site and the desktop's shot tool)
+// Environment: WG_WEB_SITE the site folder (default build-web/site), WG_SHOT the desktop's
+// wordgarden-shot (default build/wordgarden-shot), WG_TEST_SHOTS where the pictures go
+// (default build-web/test-shots), CHROMIUM the browser (default: chromium on PATH).
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { launchChromium, viewports } from "./lib/browser.mjs";
+import { comparePictures, decodePng, encodePng } from "./lib/png.mjs";
+import { loadScreens, scenarioSounds } from "./lib/screens.mjs";
+import { startServer } from "./lib/server.mjs";
+import { Trace, traceTimesScript } from "./lib/trace.mjs";
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.WG_WEB_SITE || join(repo, "build-web/site");
+const shotTool = process.env.WG_SHOT || join(repo, "build/wordgarden-shot");
+const shotDir = process.env.WG_TEST_SHOTS || join(repo, "build-web/test-shots");
+mkdirSync(shotDir, { recursive: true });
+
+const screens = loadScreens(repo);
+const reveal = scenarioSounds(join(repo, "tests/scenarios/learn_reveal_three_letters.txt"));
+
+// The screenshots and the desktop's drawing may differ this much (the web draws through WebGL
+// or a 2D canvas, the desktop's shot through SDL's software renderer: edges and gradients are
+// rasterised a little differently).
+const tolerance = { meanDiff: 3, near: 16, withinShare: 0.99 };
+
+let passed = 0;
+let failed = 0;
+
+// One check: prints "ok: NAME" or "FAIL: NAME: why". A check of a flow whose earlier step
+// failed is reported failed without running, since the page is not where it expects.
+async function check(flow, name, body) {
+  const label = `${flow.name}: ${name}`;
+  if (flow.broken) {
+    ++failed;
+    console.log(`FAIL: ${label}: not reached (${flow.broken} failed)`);
+    return undefined;
+  }
+  try {
+    const result = await body();
+    ++passed;
+    console.log(`ok: ${label}`);
+    return result;
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL: ${label}: ${e.message}`);
+    if (!flow.lenient) flow.broken = name;
+    return undefined;
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitUntil(what, test, timeout = 20000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`${what}: not within ${timeout} ms`);
+    await sleep(50);
+  }
+}
+
+// The page's box of the first live component of `kind`, waiting for one to exist.
+function waitForBox(page, kind) {
+  return waitUntil(`a box for ${kind}`, () => page.evaluate((k) => window.wgBox(k), kind));
+}
+
+const centre = (b) => ({ x: b.x + b.w / 2, y: b.y + b.h / 2 });
+
+// The design space as the page letterboxes it: the CSS pixels per design unit.
+function letterboxScale(viewport) {
+  return Math.min(viewport.width / screens.design.width, viewport.height / screens.design.height);
+}
+
+// Taps `kind`'s centre with a finger and waits for `screen` to open; the trace index of the
+// open line.
+async function tapTo(page, trace, kind, screen) {
+  const at = centre(await waitForBox(page, kind));
+  const from = trace.length;
+  await page.touchscreen.tap(at.x, at.y);
+  const index = await trace.waitFor(`wg open ${screen}`, from);
+  const shown = await page.evaluate(() => window.wgScreen());
+  expect(shown === screen, `wgScreen() is ${shown} after wg open ${screen}`);
+  return index;
+}
+
+// Presses at `from`, moves in a few steps to `to` (a frame or two each, so that the piece
+// follows) and lets go there, with one finger through the DevTools protocol or with the mouse.
+async function drag(page, cdp, pointer, from, to) {
+  const steps = 6;
+  const along = (i) => ({ x: from.x + ((to.x - from.x) * i) / steps,
+    y: from.y + ((to.y - from.y) * i) / steps });
+  if (pointer === "touch") {
+    const touch = (type, p) => cdp.send("Input.dispatchTouchEvent",
+      { type, touchPoints: p ? [{ x: p.x, y: p.y }] : [] });
+    await touch("touchStart", from);
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(40);
+      await touch("touchMove", along(i));
+    }
+    await sleep(120);
+    await touch("touchEnd", null);
+  } else {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(40);
+      await page.mouse.move(along(i).x, along(i).y);
+    }
+    await sleep(120);
+    await page.mouse.up();
+  }
+}
+
+// Drags a piece onto every slot of the open quiz screen in the screen data's order, and sees
+// each fill say its letter and, after the last, a screen of the same track open.
+async function solveQuiz(page, cdp, trace, screen, track, pointer) {
+  const slots = screens.components(screen, `quiz_slot:${track}:`);
+  expect(slots.length > 0, `${screen} has no slots in assets/screens.json`);
+  const start = trace.length;
+  for (const slot of slots) {
+    const letter = slot.kind.split(":")[2];
+    const piece = await waitForBox(page, `quiz_piece:${track}:${letter}`);
+    const target = await waitForBox(page, slot.kind);
+    const from = trace.length;
+    await drag(page, cdp, pointer, centre(piece), centre(target));
+    await trace.waitFor(`wg sound snd_alphabet_${letter} 0`, from);
+    const gone = await page.evaluate((k) => window.wgBox(k), slot.kind);
+    expect(gone === null, `${slot.kind} still has a box after its piece was dropped on it`);
+  }
+  const early = trace.since(start, "wg open");
+  expect(early.length === 0, `a screen opened before the last slot was filled: ${early}`);
+  const opened = await trace.waitFor(new RegExp(`^wg open rmquiz${track}\\d+$`), start);
+  return trace.lines[opened].slice("wg open ".length);
+}
+
+// The desktop's drawing of `screen` after `frames` frames at the given size.
+function desktopShot(screen, frames, size, out) {
+  execFileSync(shotTool, ["--data", join(repo, "assets"), "--start", screen, "--frames",
+    String(frames), "--out", out, "--width", String(size.width), "--height", String(size.height)],
+  { stdio: ["ignore", "ignore", "pipe"] });
+  return decodePng(readFileSync(out), out);
+}
+
+// Screenshots the page and compares it with the desktop's drawing of the same screen and frame.
+// The desktop's shot tool draws the screen alone, without the stand-in advert banner that the
+// desktop window adds on menus, and the web shows no banner: neither picture has one.
+async function compareWithDesktop(page, shape, name, screen, frames) {
+  const size = page.viewportSize();
+  const base = join(shotDir, `${shape}-${name}`);
+  writeFileSync(`${base}-web.png`, await page.screenshot({ type: "png" }));
+  const web = decodePng(readFileSync(`${base}-web.png`), `${base}-web.png`);
+  const desktop = desktopShot(screen, frames, size, `${base}-desktop.png`);
+  const { meanDiff, withinShare, diff } = comparePictures(web, desktop, tolerance.near);
+  writeFileSync(`${base}-diff.png`, encodePng(diff));
+  const figures = `mean difference ${meanDiff.toFixed(2)} per channel, ` +
+    `${(withinShare * 100).toFixed(2)} % of pixels within ${tolerance.near}`;
+  expect(meanDiff < tolerance.meanDiff && withinShare >= tolerance.withinShare,
+    `${figures} (wanted under ${tolerance.meanDiff} and at least ` +
+    `${tolerance.withinShare * 100} %; see ${base}-diff.png)`);
+  return figures;
+}
+
+// Samples the boxes of `kinds` at every animation frame for `frames` frames.
+function sampleBoxes(page, kinds, frames) {
+  return page.evaluate(([ks, n]) => new Promise((done) => {
+    const samples = [];
+    const step = () => {
+      samples.push(ks.map((k) => window.wgBox(k)));
+      if (samples.length < n) requestAnimationFrame(step);
+      else done(samples);
+    };
+    requestAnimationFrame(step);
+  }), [kinds, frames]);
+}
+
+// The learn reveal: each tile grows from nothing to its full size, one after another in
+// component order.
+function checkGrowth(samples, tiles, scale) {
+  tiles.forEach((tile, t) => {
+    const widths = samples.map((s) => (s[t] ? s[t].w : 0));
+    const full = screens.pictureSize(tile.kind).w * tile.xscale * scale;
+    const first = widths.findIndex((w) => w > 0);
+    expect(first > 0, `${tile.kind} had a box from the first sample (${widths[0]} px)`);
+    expect(widths.some((w) => w > 0 && w < full * 0.8),
+      `${tile.kind} was never seen part-grown (widths ${[...new Set(widths)].slice(0, 8)})`);
+    const last = widths[widths.length - 1];
+    expect(Math.abs(last - full) <= 1.5, `${tile.kind} ends ${last} px wide, not ${full} px`);
+    if (t > 0) {
+      const before = samples.findIndex((s) => s[t - 1] && s[t - 1].w > 0);
+      expect(first > before, `${tile.kind} began growing before ${tiles[t - 1].kind}`);
+    }
+  });
+}
+
+// The sounds a learn screen plays as it reveals, from its data: the word, each letter in
+// order, then the word again from the speaker.
+function revealSoundsFromData(screen) {
+  const [card] = screens.components(screen, "word_card:");
+  const word = card.kind.split(":")[1];
+  const cardSounds = JSON.parse(readFileSync(join(repo, "assets/content/card_sounds.json"), "utf8"));
+  const letters = screens.components(screen, "letter_tile:").map((t) => t.kind.split(":")[1]);
+  return [`wg sound ${cardSounds[word]} 0`, ...letters.map((l) => `wg sound snd_alphabet_${l} 1`),
+    `wg sound ${cardSounds[word]} 1`];
+}
+
+async function play(browser, origin, shape, { compare, offline }) {
+  const flow = { name: shape, broken: null };
+  const context = await browser.newContext(viewports[shape]);
+  const foreign = [];
+  context.on("request", (r) => {
+    const url = r.url();
+    if (url.startsWith("data:") || url.startsWith(`blob:${origin}/`)) return;
+    if (new URL(url).origin !== origin) foreign.push(url);
+  });
+  const page = await context.newPage();
+  await page.addInitScript(traceTimesScript);
+  const cdp = await context.newCDPSession(page);
+  const trace = new Trace(page);
+  const scale = letterboxScale(page.viewportSize());
+
+  await check(flow, "opens rm_intro, then rm_main_menu", async () => {
+    await page.goto(`${origin}/index.html?trace`);
+    const intro = await trace.waitFor("wg open rm_intro");
+    expect(intro === 0 || !trace.lines.slice(0, intro).some((l) => l.startsWith("wg open")),
+      `a screen opened before rm_intro: ${trace.lines.slice(0, intro)}`);
+    await trace.waitFor("wg open rm_main_menu", intro + 1, 30000);
+  });
+  if (compare)
+    await check({ ...flow, lenient: true }, "main menu looks as on the desktop", async () => {
+      await sleep(1500);
+      return compareWithDesktop(page, shape, "main-menu", "rm_main_menu", 90);
+    }).then((f) => f && console.log(`  ${f}`));
+
+  const learn = reveal.start;
+  await check(flow, `taps through rm_learn_menu to ${learn}; its tiles grow in and it says ` +
+    "the word, each letter, the word again", async () => {
+    await tapTo(page, trace, "menu_button:rm_learn_menu", "rm_learn_menu");
+    const opened = await tapTo(page, trace, `menu_button:${learn}`, learn);
+    const tiles = screens.components(learn, "letter_tile:");
+    const samples = await sampleBoxes(page, tiles.map((t) => t.kind), 330);
+    checkGrowth(samples, tiles, scale);
+    await waitUntil("every reveal sound",
+      () => trace.since(opened, "wg sound").length >= reveal.sounds.length);
+    const heard = trace.since(opened, "wg sound");
+    expect(JSON.stringify(heard) === JSON.stringify(reveal.sounds),
+      `heard ${heard.join(", ")}; expected ${reveal.sounds.join(", ")}`);
+  });
+  if (compare)
+    await check({ ...flow, lenient: true }, `${learn} once grown looks as on the desktop`,
+      () => compareWithDesktop(page, shape, "learn", learn, 330))
+      .then((f) => f && console.log(`  ${f}`));
+
+  await check(flow, "closes the learn screen, climbs to the main menu, opens the quiz menu " +
+    "and rmquizeasy1", async () => {
+    await tapTo(page, trace, "learn_close_button", "rm_learn_menu");
+    await tapTo(page, trace, "quit_button", "rm_main_menu");
+    await tapTo(page, trace, "menu_button:rm_quiz_menu", "rm_quiz_menu");
+    await tapTo(page, trace, "menu_button:rmquizeasy1", "rmquizeasy1");
+  });
+  if (compare)
+    await check({ ...flow, lenient: true }, "rmquizeasy1 looks as on the desktop", async () => {
+      await sleep(1500);
+      return compareWithDesktop(page, shape, "quiz-easy", "rmquizeasy1", 90);
+    }).then((f) => f && console.log(`  ${f}`));
+
+  let next;
+  await check(flow, "solves rmquizeasy1 by touch drags: each fill says its letter, then the " +
+    "next easy screen opens", async () => {
+    next = await solveQuiz(page, cdp, trace, "rmquizeasy1", "easy", "touch");
+  });
+  await check(flow, `closes ${next ?? "the next easy screen"} and solves rmquizhard1 by mouse ` +
+    "drags", async () => {
+    await tapTo(page, trace, "quiz_close_button", "rm_quiz_menu");
+    await tapTo(page, trace, "menu_button:rmquizhard1", "rmquizhard1");
+    await solveQuiz(page, cdp, trace, "rmquizhard1", "hard", "mouse");
+  });
+  if (compare)
+    await sleep(500).then(() => page.screenshot({ path: join(shotDir, `${shape}-quiz-hard-next.png`) }));
+
+  if (offline) {
+    await check(flow, "opens again with the network cut, from the service worker", async () => {
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await context.setOffline(true);
+      const fromNetwork = [];
+      page.on("response", (r) => {
+        if (!r.fromServiceWorker()) fromNetwork.push(`${r.url()} (${r.status()})`);
+      });
+      const from = trace.length;
+      await page.reload();
+      const intro = await trace.waitFor("wg open rm_intro", from);
+      await trace.waitFor("wg open rm_main_menu", intro + 1, 30000);
+      expect(fromNetwork.length === 0, `not served by the service worker: ${fromNetwork}`);
+      await context.setOffline(false);
+    });
+  }
+
+  const always = { ...flow, broken: null, lenient: true };
+  await check(always, "no console error", () => {
+    expect(trace.errors.length === 0, trace.errors.slice(0, 5).join(" | "));
+  });
+  await check(always, "no request outside the page's origin", () => {
+    expect(foreign.length === 0, foreign.slice(0, 5).join(" "));
+  });
+  await check(always, "no cookie", async () => {
+    const cookies = await context.cookies();
+    expect(cookies.length === 0, cookies.map((c) => `${c.name} (${c.domain})`).join(", "));
+  });
+  await context.close();
+}
+
+async function main() {
+  const data = { name: "data", broken: null };
+  await check(data, `${reveal.start}'s reveal in ${"learn_reveal_three_letters.txt"} agrees ` +
+    "with assets/screens.json", () => {
+    const fromData = revealSoundsFromData(reveal.start);
+    expect(JSON.stringify(fromData) === JSON.stringify(reveal.sounds),
+      `the scenario expects ${reveal.sounds}; the screen data gives ${fromData}`);
+  });
+
+  const server = await startServer(site);
+  const browser = await launchChromium();
+  try {
+    await play(browser, server.origin, "tablet", { compare: true, offline: true });
+    await play(browser, server.origin, "phone", { compare: false, offline: false });
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(`pictures: ${shotDir}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch((e) => {
+  console.log(`FAIL: the test could not run: ${e.stack || e}`);
+  process.exitCode = 1;
+});
