@@ -16,6 +16,7 @@ import { comparePictures, decodePng, encodePng } from "./lib/png.mjs";
 import { loadScreens, scenarioSounds } from "./lib/screens.mjs";
 import { startServer } from "./lib/server.mjs";
 import { Trace, traceTimesScript } from "./lib/trace.mjs";
+import { Player, expect, sleep, waitUntil } from "./lib/player.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.WG_WEB_SITE || join(repo, "build-web/site");
@@ -56,94 +57,9 @@ async function check(flow, name, body) {
   }
 }
 
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitUntil(what, test, timeout = 20000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > until) throw new Error(`${what}: not within ${timeout} ms`);
-    await sleep(50);
-  }
-}
-
-// The page's box of the first live component of `kind`, waiting for one to exist.
-function waitForBox(page, kind) {
-  return waitUntil(`a box for ${kind}`, () => page.evaluate((k) => window.wgBox(k), kind));
-}
-
-const centre = (b) => ({ x: b.x + b.w / 2, y: b.y + b.h / 2 });
-
 // The design space as the page letterboxes it: the CSS pixels per design unit.
 function letterboxScale(viewport) {
   return Math.min(viewport.width / screens.design.width, viewport.height / screens.design.height);
-}
-
-// Taps `kind`'s centre with a finger and waits for `screen` to open; the trace index of the
-// open line.
-async function tapTo(page, trace, kind, screen) {
-  const at = centre(await waitForBox(page, kind));
-  const from = trace.length;
-  await page.touchscreen.tap(at.x, at.y);
-  const index = await trace.waitFor(`wg open ${screen}`, from);
-  const shown = await page.evaluate(() => window.wgScreen());
-  expect(shown === screen, `wgScreen() is ${shown} after wg open ${screen}`);
-  return index;
-}
-
-// Presses at `from`, moves in a few steps to `to` (a frame or two each, so that the piece
-// follows) and lets go there, with one finger through the DevTools protocol or with the mouse.
-async function drag(page, cdp, pointer, from, to) {
-  const steps = 6;
-  const along = (i) => ({ x: from.x + ((to.x - from.x) * i) / steps,
-    y: from.y + ((to.y - from.y) * i) / steps });
-  if (pointer === "touch") {
-    const touch = (type, p) => cdp.send("Input.dispatchTouchEvent",
-      { type, touchPoints: p ? [{ x: p.x, y: p.y }] : [] });
-    await touch("touchStart", from);
-    for (let i = 1; i <= steps; ++i) {
-      await sleep(40);
-      await touch("touchMove", along(i));
-    }
-    await sleep(120);
-    await touch("touchEnd", null);
-  } else {
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    for (let i = 1; i <= steps; ++i) {
-      await sleep(40);
-      await page.mouse.move(along(i).x, along(i).y);
-    }
-    await sleep(120);
-    await page.mouse.up();
-  }
-}
-
-// Drags a piece onto every slot of the open quiz screen in the screen data's order, and sees
-// each fill say its letter and, after the last, a screen of the same track open.
-async function solveQuiz(page, cdp, trace, screen, track, pointer) {
-  const slots = screens.components(screen, `quiz_slot:${track}:`);
-  expect(slots.length > 0, `${screen} has no slots in assets/screens.json`);
-  const start = trace.length;
-  for (const slot of slots) {
-    const letter = slot.kind.split(":")[2];
-    const piece = await waitForBox(page, `quiz_piece:${track}:${letter}`);
-    const target = await waitForBox(page, slot.kind);
-    const from = trace.length;
-    await drag(page, cdp, pointer, centre(piece), centre(target));
-    await trace.waitFor(`wg sound snd_alphabet_${letter} 0`, from);
-    const gone = await page.evaluate((k) => window.wgBox(k), slot.kind);
-    expect(gone === null, `${slot.kind} still has a box after its piece was dropped on it`);
-  }
-  const early = trace.since(start, "wg open");
-  expect(early.length === 0, `a screen opened before the last slot was filled: ${early}`);
-  const opened = await trace.waitFor(new RegExp(`^wg open rmquiz${track}\\d+$`), start);
-  return trace.lines[opened].slice("wg open ".length);
 }
 
 // The desktop's drawing of `screen` after `frames` frames at the given size.
@@ -229,6 +145,7 @@ async function play(browser, origin, shape, { compare, offline }) {
   await page.addInitScript(traceTimesScript);
   const cdp = await context.newCDPSession(page);
   const trace = new Trace(page);
+  const player = new Player(page, cdp, trace, screens);
   const scale = letterboxScale(page.viewportSize());
 
   await check(flow, "opens rm_intro, then rm_main_menu", async () => {
@@ -247,8 +164,10 @@ async function play(browser, origin, shape, { compare, offline }) {
   const learn = reveal.start;
   await check(flow, `taps through rm_learn_menu to ${learn}; its tiles grow in and it says ` +
     "the word, each letter, the word again", async () => {
-    await tapTo(page, trace, "menu_button:rm_learn_menu", "rm_learn_menu");
-    const opened = await tapTo(page, trace, `menu_button:${learn}`, learn);
+    await player.tap("menu_button:rm_learn_menu", "rm_learn_menu");
+    const from = trace.length;
+    await player.tap(`menu_button:${learn}`, learn);
+    const opened = await trace.waitFor(`wg open ${learn}`, from);
     const tiles = screens.components(learn, "letter_tile:");
     const samples = await sampleBoxes(page, tiles.map((t) => t.kind), 330);
     checkGrowth(samples, tiles, scale);
@@ -265,10 +184,10 @@ async function play(browser, origin, shape, { compare, offline }) {
 
   await check(flow, "closes the learn screen, climbs to the main menu, opens the quiz menu " +
     "and rmquizeasy1", async () => {
-    await tapTo(page, trace, "learn_close_button", "rm_learn_menu");
-    await tapTo(page, trace, "quit_button", "rm_main_menu");
-    await tapTo(page, trace, "menu_button:rm_quiz_menu", "rm_quiz_menu");
-    await tapTo(page, trace, "menu_button:rmquizeasy1", "rmquizeasy1");
+    await player.tap("learn_close_button", "rm_learn_menu");
+    await player.tap("quit_button", "rm_main_menu");
+    await player.tap("menu_button:rm_quiz_menu", "rm_quiz_menu");
+    await player.tap("menu_button:rmquizeasy1", "rmquizeasy1");
   });
   if (compare)
     await check({ ...flow, lenient: true }, "rmquizeasy1 looks as on the desktop", async () => {
@@ -279,13 +198,13 @@ async function play(browser, origin, shape, { compare, offline }) {
   let next;
   await check(flow, "solves rmquizeasy1 by touch drags: each fill says its letter, then the " +
     "next easy screen opens", async () => {
-    next = await solveQuiz(page, cdp, trace, "rmquizeasy1", "easy", "touch");
+    next = await player.solveQuiz("rmquizeasy1", "easy", "touch");
   });
   await check(flow, `closes ${next ?? "the next easy screen"} and solves rmquizhard1 by mouse ` +
     "drags", async () => {
-    await tapTo(page, trace, "quiz_close_button", "rm_quiz_menu");
-    await tapTo(page, trace, "menu_button:rmquizhard1", "rmquizhard1");
-    await solveQuiz(page, cdp, trace, "rmquizhard1", "hard", "mouse");
+    await player.tap("quiz_close_button", "rm_quiz_menu");
+    await player.tap("menu_button:rmquizhard1", "rmquizhard1");
+    await player.solveQuiz("rmquizhard1", "hard", "mouse");
   });
   if (compare)
     await sleep(500).then(() => page.screenshot({ path: join(shotDir, `${shape}-quiz-hard-next.png`) }));
