@@ -211,7 +211,10 @@ async function play(browser, origin, shape, { compare, offline }) {
 
   if (offline) {
     await check(flow, "opens again with the network cut, from the service worker", async () => {
-      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      const active = await page.evaluate(() => Promise.race([
+        navigator.serviceWorker.ready.then(() => true),
+        new Promise((r) => setTimeout(() => r(false), 15000))]));
+      expect(active, "no service worker became active within 15 s of the first visit");
       await context.setOffline(true);
       const fromNetwork = [];
       page.on("response", (r) => {
