@@ -8,6 +8,12 @@
 namespace wg {
 
 std::string first_failure(std::size_t count, const std::function<std::string(std::size_t)>& check) {
+  std::vector<std::string> messages(count);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser build without threads (its C++ library has no std::jthread either): every check
+  // on the caller's thread.
+  for (std::size_t i = 0; i < count; ++i) messages[i] = check(i);
+#else
   // Four threads do most of the gain (loading all data 14 -> 10 ms in the benchmark); eight
   // add little more and would take all of a phone's cores.
   constexpr std::size_t max_threads = 4;
@@ -15,7 +21,6 @@ std::string first_failure(std::size_t count, const std::function<std::string(std
   const std::size_t stride = std::max<std::size_t>(
       1, std::min({max_threads, std::size_t{std::thread::hardware_concurrency()},
                    (count + per_thread - 1) / per_thread}));
-  std::vector<std::string> messages(count);
   const auto run = [&](std::size_t first) {
     for (std::size_t i = first; i < count; i += stride) messages[i] = check(i);
   };
@@ -30,6 +35,7 @@ std::string first_failure(std::size_t count, const std::function<std::string(std
     }
     run(0);
   }  // the pool joins here
+#endif
   for (const auto& m : messages)
     if (!m.empty()) return m;
   return "";

@@ -152,9 +152,10 @@ void FrontEnd::handle(const SDL_Event& e) {
       }
       return;
     case SDL_KEYDOWN:
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
       // F11 switches between the window and full screen. Escape and every other key do
-      // nothing: the children who use the app press them.
+      // nothing: the children who use the app press them. In a browser the page itself asks
+      // for full screen, since a browser grants it only inside the key's own event handler.
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN;
         SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -76,6 +76,10 @@ class FrontEnd : public RuntimeListener {
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   const ScreenPainter& painter() const { return *painter_; }
+  // The letterbox as drawn: design units to the drawable's pixels; and the drawable's pixels
+  // per window point across (a browser's CSS pixel, a desktop's logical pixel).
+  const DesignToPixels& design_to_pixels() const { return box_.map; }
+  double pixels_per_point() const { return mapping_.pixels_per_point_x; }
 
   void on_open(const Screen&) override { opened_ = true; }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 namespace wg {
@@ -32,11 +33,28 @@ std::optional<double> number(std::string_view& text) {
   std::size_t i = 0;
   while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == ','))
     ++i;
+#ifdef __cpp_lib_to_chars
   double v = 0;
   const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v);
   if (ec != std::errc()) return std::nullopt;
   text.remove_prefix(static_cast<std::size_t>(end - text.data()));
   return v;
+#else
+  // A C++ library without from_chars for floating point (Emscripten's): strtod on the number's
+  // characters, in the C locale that such a build always runs in; a leading '+' is refused, as
+  // from_chars refuses it.
+  std::size_t j = i;
+  while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
+                             std::string_view(".eE+-").find(text[j]) != std::string_view::npos))
+    ++j;
+  if (j == i || text[i] == '+') return std::nullopt;
+  const std::string token(text.substr(i, j - i));
+  char* stop = nullptr;
+  const double v = std::strtod(token.c_str(), &stop);
+  if (stop == token.c_str()) return std::nullopt;
+  text.remove_prefix(i + static_cast<std::size_t>(stop - token.c_str()));
+  return v;
+#endif
 }
 
 // A length that is a plain number or in px.

@@ -1,0 +1,30 @@
+# The app for a browser page (docs/web.md, "The app in the page"): wordgarden.js, .wasm and
+# .data (the assets, preloaded into Emscripten's file system at /assets), loaded by
+# web/site/index.html. Configured with Emscripten against the prefix of scripts/web-libs.sh;
+# scripts/web.sh builds it and assembles the site around it.
+pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer SDL2_image SDL2_ttf)
+file(GLOB WG_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
+add_library(wg_sdl STATIC ${WG_SDL_SOURCES})
+target_link_libraries(wg_sdl PUBLIC wg_standin PkgConfig::SDL)
+
+# The composition of the data, without the scenario runner (a desktop program).
+add_library(wg_app STATIC src/app/app_data.cpp src/app/data_dir.cpp src/app/version.cpp)
+target_link_libraries(wg_app PUBLIC wg_kinds wg_standin)
+target_compile_definitions(wg_app PRIVATE WG_VERSION="${PROJECT_VERSION}")
+
+add_executable(wordgarden-web src/app/web_main.cpp)
+target_link_libraries(wordgarden-web PRIVATE wg_app wg_sdl wg_web)
+set_target_properties(wordgarden-web PROPERTIES OUTPUT_NAME wordgarden SUFFIX .js)
+# EM_ASM's JavaScript names its arguments $0, $1, ...
+target_compile_options(wordgarden-web PRIVATE -Wno-dollar-in-identifier-extension)
+# Every file of assets/ is read by the app but the font's notes (its licence stays with it).
+file(GLOB_RECURSE WG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+target_link_options(wordgarden-web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,getValue
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/README.md")
+# The data package is made at link time: a changed asset links again.
+set_property(TARGET wordgarden-web APPEND PROPERTY LINK_DEPENDS ${WG_WEB_ASSETS})
