@@ -103,21 +103,24 @@ function sampleBoxes(page, kinds, frames) {
 }
 
 // The learn reveal: each tile grows from nothing to its full size, one after another in
-// component order.
+// component order: the first from the screen's first frames, each later one waiting with no box
+// until the one before it is full grown.
 function checkGrowth(samples, tiles, scale) {
+  const full = tiles.map((t) => screens.pictureSize(t.kind).w * t.xscale * scale);
+  const widths = tiles.map((_, t) => samples.map((s) => (s[t] ? s[t].w : 0)));
+  const grown = (t) => widths[t].findIndex((w) => Math.abs(w - full[t]) <= 1.5);
   tiles.forEach((tile, t) => {
-    const widths = samples.map((s) => (s[t] ? s[t].w : 0));
-    const full = screens.pictureSize(tile.kind).w * tile.xscale * scale;
-    const first = widths.findIndex((w) => w > 0);
-    expect(first > 0, `${tile.kind} had a box from the first sample (${widths[0]} px)`);
-    expect(widths.some((w) => w > 0 && w < full * 0.8),
-      `${tile.kind} was never seen part-grown (widths ${[...new Set(widths)].slice(0, 8)})`);
-    const last = widths[widths.length - 1];
-    expect(Math.abs(last - full) <= 1.5, `${tile.kind} ends ${last} px wide, not ${full} px`);
-    if (t > 0) {
-      const before = samples.findIndex((s) => s[t - 1] && s[t - 1].w > 0);
-      expect(first > before, `${tile.kind} began growing before ${tiles[t - 1].kind}`);
-    }
+    const w = widths[t];
+    expect(w.some((x) => x > 0 && x < full[t] * 0.8),
+      `${tile.kind} was never seen part-grown (widths ${[...new Set(w)].slice(0, 8)})`);
+    const last = w[w.length - 1];
+    expect(Math.abs(last - full[t]) <= 1.5, `${tile.kind} ends ${last} px wide, not ${full[t]} px`);
+    if (t === 0) return;
+    expect(w[0] === 0, `${tile.kind} had a box (${w[0]} px wide) before ${tiles[0].kind} grew`);
+    const began = w.findIndex((x) => x > 0);
+    expect(began >= grown(t - 1) - 1,
+      `${tile.kind} began growing (sample ${began}) before ${tiles[t - 1].kind} was full ` +
+      `(sample ${grown(t - 1)})`);
   });
 }
 
@@ -231,7 +234,9 @@ async function play(browser, origin, shape, { compare, offline }) {
 
   const always = { ...flow, broken: null, lenient: true };
   await check(always, "no console error", () => {
-    expect(trace.errors.length === 0, trace.errors.slice(0, 5).join(" | "));
+    const distinct = [...new Set(trace.errors)];
+    expect(trace.errors.length === 0, `${trace.errors.length} (${distinct.length} distinct), ` +
+      `such as: ${distinct.slice(0, 3).join(" | ")}`);
   });
   await check(always, "no request outside the page's origin", () => {
     expect(foreign.length === 0, foreign.slice(0, 5).join(" "));
