@@ -7,6 +7,7 @@ export function loadScreens(repo) {
   const byName = new Map(data.screens.map((s) => [s.name, s]));
   return {
     design: data.design,
+    count: data.screens.length,
     screen(name) {
       const s = byName.get(name);
       if (!s) throw new Error(`assets/screens.json has no screen ${name}`);
