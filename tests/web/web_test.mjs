@@ -135,7 +135,9 @@ function revealSoundsFromData(screen) {
     `wg sound ${cardSounds[word]} 1`];
 }
 
-async function play(browser, origin, shape, { compare, offline }) {
+// Plays the app in one viewport shape, comparing three screens with the desktop's drawing;
+// `offline`: whether to visit again with the network cut.
+async function play(browser, origin, shape, { offline }) {
   const flow = { name: shape, broken: null };
   const context = await browser.newContext(viewports[shape]);
   const foreign = [];
@@ -158,11 +160,10 @@ async function play(browser, origin, shape, { compare, offline }) {
       `a screen opened before rm_intro: ${trace.lines.slice(0, intro)}`);
     await trace.waitFor("wg open rm_main_menu", intro + 1, 30000);
   });
-  if (compare)
-    await check({ ...flow, lenient: true }, "main menu looks as on the desktop", async () => {
-      await sleep(1500);
-      return compareWithDesktop(page, shape, "main-menu", "rm_main_menu", 90);
-    }).then((f) => f && console.log(`  ${f}`));
+  await check({ ...flow, lenient: true }, "main menu looks as on the desktop", async () => {
+    await sleep(1500);
+    return compareWithDesktop(page, shape, "main-menu", "rm_main_menu", 90);
+  }).then((f) => f && console.log(`  ${f}`));
 
   const learn = reveal.start;
   await check(flow, `taps through rm_learn_menu to ${learn}; its tiles grow in and it says ` +
@@ -180,10 +181,9 @@ async function play(browser, origin, shape, { compare, offline }) {
     expect(JSON.stringify(heard) === JSON.stringify(reveal.sounds),
       `heard ${heard.join(", ")}; expected ${reveal.sounds.join(", ")}`);
   });
-  if (compare)
-    await check({ ...flow, lenient: true }, `${learn} once grown looks as on the desktop`,
-      () => compareWithDesktop(page, shape, "learn", learn, 330))
-      .then((f) => f && console.log(`  ${f}`));
+  await check({ ...flow, lenient: true }, `${learn} once grown looks as on the desktop`,
+    () => compareWithDesktop(page, shape, "learn", learn, 330))
+    .then((f) => f && console.log(`  ${f}`));
 
   await check(flow, "closes the learn screen, climbs to the main menu, opens the quiz menu " +
     "and rmquizeasy1", async () => {
@@ -192,11 +192,10 @@ async function play(browser, origin, shape, { compare, offline }) {
     await player.tap("menu_button:rm_quiz_menu", "rm_quiz_menu");
     await player.tap("menu_button:rmquizeasy1", "rmquizeasy1");
   });
-  if (compare)
-    await check({ ...flow, lenient: true }, "rmquizeasy1 looks as on the desktop", async () => {
-      await sleep(1500);
-      return compareWithDesktop(page, shape, "quiz-easy", "rmquizeasy1", 90);
-    }).then((f) => f && console.log(`  ${f}`));
+  await check({ ...flow, lenient: true }, "rmquizeasy1 looks as on the desktop", async () => {
+    await sleep(1500);
+    return compareWithDesktop(page, shape, "quiz-easy", "rmquizeasy1", 90);
+  }).then((f) => f && console.log(`  ${f}`));
 
   let next;
   await check(flow, "solves rmquizeasy1 by touch drags: each fill says its letter, then the " +
@@ -209,8 +208,8 @@ async function play(browser, origin, shape, { compare, offline }) {
     await player.tap("menu_button:rmquizhard1", "rmquizhard1");
     await player.solveQuiz("rmquizhard1", "hard", "mouse");
   });
-  if (compare)
-    await sleep(500).then(() => page.screenshot({ path: join(shotDir, `${shape}-quiz-hard-next.png`) }));
+  await sleep(500);
+  await page.screenshot({ path: join(shotDir, `${shape}-quiz-hard-next.png`) });
 
   if (offline) {
     await check(flow, "opens again with the network cut, from the service worker", async () => {
@@ -260,8 +259,8 @@ async function main() {
   const server = await startServer(site);
   const browser = await launchChromium();
   try {
-    await play(browser, server.origin, "tablet", { compare: true, offline: true });
-    await play(browser, server.origin, "phone", { compare: false, offline: false });
+    await play(browser, server.origin, "tablet", { offline: true });
+    await play(browser, server.origin, "phone", { offline: false });
   } finally {
     await browser.close();
     server.stop();
