@@ -27,10 +27,12 @@ mkdirSync(shotDir, { recursive: true });
 const screens = loadScreens(repo);
 const reveal = scenarioSounds(join(repo, "tests/scenarios/learn_reveal_three_letters.txt"));
 
-// The screenshots and the desktop's drawing may differ this much (the web draws through WebGL
-// or a 2D canvas, the desktop's shot through SDL's software renderer: edges and gradients are
-// rasterised a little differently).
-const tolerance = { meanDiff: 3, near: 16, withinShare: 0.99 };
+// The screenshots and the desktop's drawing may differ this much: the web draws through WebGL
+// (or a 2D canvas), the desktop's shot tool through SDL's software renderer, which place edges
+// at fractional positions up to a pixel apart and rasterise them a little differently. At the
+// phone's scale (0.41) edges are a larger share of the picture, hence its lower bound; both
+// still fail a picture moved by 2 pixels or missing a letter tile (docs/web-tests.md).
+const tolerance = { meanDiff: 3, near: 16, matchedShare: { tablet: 0.995, phone: 0.992 } };
 
 let passed = 0;
 let failed = 0;
@@ -79,13 +81,16 @@ async function compareWithDesktop(page, shape, name, screen, frames) {
   writeFileSync(`${base}-web.png`, await page.screenshot({ type: "png" }));
   const web = decodePng(readFileSync(`${base}-web.png`), `${base}-web.png`);
   const desktop = desktopShot(screen, frames, size, `${base}-desktop.png`);
-  const { meanDiff, withinShare, diff } = comparePictures(web, desktop, tolerance.near);
+  const { meanDiff, withinShare, matchedShare, diff } =
+    comparePictures(web, desktop, tolerance.near);
   writeFileSync(`${base}-diff.png`, encodePng(diff));
-  const figures = `mean difference ${meanDiff.toFixed(2)} per channel, ` +
-    `${(withinShare * 100).toFixed(2)} % of pixels within ${tolerance.near}`;
-  expect(meanDiff < tolerance.meanDiff && withinShare >= tolerance.withinShare,
-    `${figures} (wanted under ${tolerance.meanDiff} and at least ` +
-    `${tolerance.withinShare * 100} %; see ${base}-diff.png)`);
+  const percent = (x) => `${(x * 100).toFixed(2)} %`;
+  const figures = `mean difference ${meanDiff.toFixed(2)} per channel; pixels within ` +
+    `${tolerance.near}: ${percent(withinShare)} in place, ${percent(matchedShare)} within a pixel`;
+  const bound = tolerance.matchedShare[shape];
+  expect(meanDiff < tolerance.meanDiff && matchedShare >= bound,
+    `${figures} (wanted a mean under ${tolerance.meanDiff} and at least ${percent(bound)} ` +
+    `within a pixel; see ${base}-diff.png)`);
   return figures;
 }
 

@@ -75,30 +75,52 @@ export function encodePng({ width, height, rgba }) {
     chunk("IEND", Buffer.alloc(0))]);
 }
 
+// Whether pixel p of `a` has a pixel within one pixel of the same place in `b` whose red, green
+// and blue are each at most `near` away.
+function matchedNearby(a, b, x, y, near) {
+  const p = (y * a.width + x) * 4;
+  for (let dy = -1; dy <= 1; ++dy)
+    for (let dx = -1; dx <= 1; ++dx) {
+      const X = x + dx, Y = y + dy;
+      if (X < 0 || Y < 0 || X >= b.width || Y >= b.height) continue;
+      const q = (Y * b.width + X) * 4;
+      if (Math.abs(a.rgba[p] - b.rgba[q]) <= near && Math.abs(a.rgba[p + 1] - b.rgba[q + 1]) <= near &&
+        Math.abs(a.rgba[p + 2] - b.rgba[q + 2]) <= near)
+        return true;
+    }
+  return false;
+}
+
 // How far two pictures of one size are apart in red, green and blue (alpha is ignored: both are
-// opaque screens): the mean absolute difference per channel, the share of pixels whose largest
-// channel difference is at most `near`, and a picture that shows the pixels beyond it in red
-// over a faded copy of `a`.
+// opaque screens):
+// - meanDiff: the mean absolute difference per channel;
+// - withinShare: the share of pixels whose channels all differ by at most `near`;
+// - matchedShare: the share of pixels that have such a match in the other picture within one
+//   pixel, both ways (two renderers place an edge at a fractional position a pixel apart);
+// - diff: a picture with the pixels that have no such match in red over a faded copy of `a`.
 export function comparePictures(a, b, near = 16) {
   if (a.width !== b.width || a.height !== b.height)
     throw new Error(`sizes differ: ${a.width}x${a.height} and ${b.width}x${b.height}`);
   const pixels = a.width * a.height;
   const diff = Buffer.alloc(pixels * 4);
-  let sum = 0, within = 0;
-  for (let p = 0; p < pixels; ++p) {
-    let worst = 0;
-    for (let c = 0; c < 3; ++c) {
-      const d = Math.abs(a.rgba[p * 4 + c] - b.rgba[p * 4 + c]);
-      sum += d;
-      worst = Math.max(worst, d);
+  let sum = 0, within = 0, matched = 0;
+  for (let y = 0; y < a.height; ++y)
+    for (let x = 0; x < a.width; ++x) {
+      const p = y * a.width + x;
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(a.rgba[p * 4 + c] - b.rgba[p * 4 + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst <= near) ++within;
+      const ok = worst <= near || (matchedNearby(a, b, x, y, near) && matchedNearby(b, a, x, y, near));
+      if (ok) {
+        ++matched;
+        const faded = 128 + (a.rgba[p * 4] + a.rgba[p * 4 + 1] + a.rgba[p * 4 + 2]) / 6;
+        diff.set([faded, faded, faded, 255], p * 4);
+      } else diff.set([255, 0, 0, 255], p * 4);
     }
-    const grey = (a.rgba[p * 4] + a.rgba[p * 4 + 1] + a.rgba[p * 4 + 2]) / 3;
-    const faded = 128 + grey / 2;
-    if (worst <= near) {
-      ++within;
-      diff.set([faded, faded, faded, 255], p * 4);
-    } else diff.set([255, 0, 0, 255], p * 4);
-  }
   return { meanDiff: sum / (pixels * 3), withinShare: within / pixels,
-    diff: { width: a.width, height: a.height, rgba: diff } };
+    matchedShare: matched / pixels, diff: { width: a.width, height: a.height, rgba: diff } };
 }
