@@ -38,6 +38,14 @@ build_app() {
 
 icons() {
   local from="$repo/packaging/icons"
+  if ! command -v rsvg-convert >/dev/null; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: librsvg2-bin" >&2
+    $sudo apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      librsvg2-bin >/dev/null
+  fi
   mkdir -p "$site/icons"
   cp "$from/org.wordgarden.WordGarden.svg" "$site/icons/wordgarden.svg"
   cp "$from/512x512/org.wordgarden.WordGarden.png" "$site/icons/wordgarden-512.png"
@@ -54,9 +62,9 @@ assemble() {
   icons
   # The service worker's version: a hash of every other file of the site, names included.
   local files version list
-  files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-  version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
-  list=$(printf '"./", "sw.js"'; for f in $files; do printf ', "%s"' "$f"; done)
+  mapfile -t files < <(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  version=$(cd "$site" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)
+  list=$(printf '"./", "sw.js"'; for f in "${files[@]}"; do printf ', "%s"' "$f"; done)
   sed -e "s|@WG_VERSION@|$version|" -e "s|@WG_FILES@|[$list]|" "$repo/web/site/sw.js" \
     >"$site/sw.js"
   echo "web: site in $site (version $version)"

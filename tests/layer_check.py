@@ -19,6 +19,7 @@ LAYERS = {
     "src/quiz/": 2,
     "src/ads/": 2,
     "src/platform/": 3,
+    "src/platform/web/": 3,  # the browser's front end, beside sdl, headless and standin
     "src/app/": 4,
     "tools/": 4,
     "bench/": 4,

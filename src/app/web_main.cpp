@@ -4,9 +4,10 @@
 // The assets are Emscripten's preloaded files under /assets, read through SDL like everywhere
 // else; they load on the page's one thread before the window opens. The window is the page's
 // canvas, which the page sizes; SDL follows its size, and the front end letterboxes into it.
-// Adverts: none (WebAds). With --trace (the page passes it for "?trace") every screen open and
-// every sound is written to standard output, which the page's console shows, and the page's
-// test hook may ask where a component lies (wg_box) and which screen is open (wg_screen).
+// Adverts: none (WebAds); no other site is opened (WebUrlOpener). With --trace (the page passes it
+// for "?trace") every screen open and every sound is written to standard output, which the page's
+// console shows, and the page's test hook may ask where a component lies (wg_box) and which screen
+// is open (wg_screen).
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -22,12 +23,12 @@
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/sdl_files.hpp"
-#include "platform/sdl/sdl_url_opener.hpp"
-#include "platform/sdl/stderr_log.hpp"
+#include "platform/web/console_log.hpp"
 #include "platform/web/page_box.hpp"
 #include "platform/web/trace_listener.hpp"
 #include "platform/web/traced_sound.hpp"
 #include "platform/web/web_ads.hpp"
+#include "platform/web/web_url_opener.hpp"
 #include "runtime/seeded_random.hpp"
 #include "runtime/steady_clock.hpp"
 
@@ -37,14 +38,14 @@ namespace {
 // of its members, each from those before it.
 struct WebApp {
   wg::SdlFiles files{"/assets"};
-  wg::StderrLog log;
+  wg::ConsoleLog log;
   std::unique_ptr<wg::AppData> data;
   std::optional<wg::MixerSoundPlayer> sound;
   std::optional<wg::TracedSound> traced;
   wg::WebAds web_ads;
   wg::SteadyClock clock;
   std::optional<wg::InterstitialPacing> ads;
-  std::optional<wg::SdlUrlOpener> urls;
+  std::optional<wg::WebUrlOpener> urls;
   wg::SeededRandom random{std::nullopt};
   std::optional<wg::FrontEnd> front;
   std::optional<wg::TraceListener> tap;

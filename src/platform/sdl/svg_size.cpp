@@ -1,6 +1,7 @@
 #include "platform/sdl/svg_size.hpp"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -41,8 +42,8 @@ std::optional<double> number(std::string_view& text) {
   return v;
 #else
   // A C++ library without from_chars for floating point (Emscripten's): strtod on the number's
-  // characters, in the C locale that such a build always runs in; a leading '+' is refused, as
-  // from_chars refuses it.
+  // characters, in the C locale that such a build always runs in. A leading '+' and a value out
+  // of range are refused, as from_chars refuses them; "inf" and "nan" are no sizes either.
   std::size_t j = i;
   while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) ||
                              std::string_view(".eE+-").find(text[j]) != std::string_view::npos))
@@ -50,8 +51,9 @@ std::optional<double> number(std::string_view& text) {
   if (j == i || text[i] == '+') return std::nullopt;
   const std::string token(text.substr(i, j - i));
   char* stop = nullptr;
+  errno = 0;
   const double v = std::strtod(token.c_str(), &stop);
-  if (stop == token.c_str()) return std::nullopt;
+  if (stop == token.c_str() || errno == ERANGE) return std::nullopt;
   text.remove_prefix(i + static_cast<std::size_t>(stop - token.c_str()));
   return v;
 #endif
