@@ -105,7 +105,8 @@ async function revealFrames(browser, origin) {
   const work = frames.map(([s, e]) => e - s);
   const over = intervals.filter((x) => x > 1000 / 60 * 1.5).length;
   row(`Web: frame callback while rmthreewords1 reveals, median/p99/max (${work.length} frames)`,
-    `${median(work).toFixed(2)}/${quantile(work, 0.99).toFixed(2)}/${Math.max(...work).toFixed(2)} ms`,
+    [median(work), quantile(work, 0.99), Math.max(...work)].map((x) => x.toFixed(2)).join("/") +
+    " ms",
     "< 16.7 ms", yesNo(quantile(work, 0.99) < 1000 / 60));
   row("  interval between frames, median/p99/max (over 25 ms: late)",
     `${median(intervals).toFixed(2)}/${quantile(intervals, 0.99).toFixed(2)}/` +

@@ -52,5 +52,5 @@ for r in "${rows[@]}"; do
 done
 echo
 echo "The desktop beside them (docs/performance.md, bench/run.sh's last recorded run):"
-grep -E '^(App: start to its first frame|App: peak memory over a tour|  draw, present|Assets on disk)' \
+grep -E '^(App: start to its first frame|App: peak memory over a tour|  draw, present)' \
   "$web_repo/docs/performance.md" || echo "  (not found in docs/performance.md)"

@@ -19,8 +19,9 @@ if [ -z "${CHROMIUM:-}" ] && ! command -v chromium >/dev/null; then
   $web_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     chromium >/dev/null || fail "cannot install Debian's chromium"
 fi
-command -v node >/dev/null && command -v npm >/dev/null ||
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   fail "node and npm are needed (Debian: nodejs npm)"
+fi
 
 # npm ci again only when the lock file changed since the last install.
 if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.wordgarden-lock"; then

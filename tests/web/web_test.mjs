@@ -134,7 +134,8 @@ function checkGrowth(samples, tiles, scale) {
 function revealSoundsFromData(screen) {
   const [card] = screens.components(screen, "word_card:");
   const word = card.kind.split(":")[1];
-  const cardSounds = JSON.parse(readFileSync(join(repo, "assets/content/card_sounds.json"), "utf8"));
+  const cardSounds =
+    JSON.parse(readFileSync(join(repo, "assets/content/card_sounds.json"), "utf8"));
   const letters = screens.components(screen, "letter_tile:").map((t) => t.kind.split(":")[1]);
   return [`wg sound ${cardSounds[word]} 0`, ...letters.map((l) => `wg sound snd_alphabet_${l} 1`),
     `wg sound ${cardSounds[word]} 1`];
@@ -274,6 +275,14 @@ async function main() {
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed === 0 ? 0 : 1;
 }
+
+// Every wait has its own bound; this one stops a run that hangs anyway (a page that stops
+// calling its animation frames never answers an evaluate).
+setTimeout(() => {
+  console.log(`FAIL: the test did not end within 10 minutes`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+}, 10 * 60 * 1000).unref();
 
 main().catch((e) => {
   console.log(`FAIL: the test could not run: ${e.stack || e}`);

@@ -84,9 +84,9 @@ function matchedNearby(a, b, x, y, near) {
       const X = x + dx, Y = y + dy;
       if (X < 0 || Y < 0 || X >= b.width || Y >= b.height) continue;
       const q = (Y * b.width + X) * 4;
-      if (Math.abs(a.rgba[p] - b.rgba[q]) <= near && Math.abs(a.rgba[p + 1] - b.rgba[q + 1]) <= near &&
-        Math.abs(a.rgba[p + 2] - b.rgba[q + 2]) <= near)
-        return true;
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) worst = Math.max(worst, Math.abs(a.rgba[p + c] - b.rgba[q + c]));
+      if (worst <= near) return true;
     }
   return false;
 }
@@ -114,7 +114,8 @@ export function comparePictures(a, b, near = 16) {
         worst = Math.max(worst, d);
       }
       if (worst <= near) ++within;
-      const ok = worst <= near || (matchedNearby(a, b, x, y, near) && matchedNearby(b, a, x, y, near));
+      const ok = worst <= near ||
+        (matchedNearby(a, b, x, y, near) && matchedNearby(b, a, x, y, near));
       if (ok) {
         ++matched;
         const faded = 128 + (a.rgba[p * 4] + a.rgba[p * 4 + 1] + a.rgba[p * 4 + 2]) / 6;

@@ -33,6 +33,7 @@ export function scenarioSounds(path) {
   const text = readFileSync(path, "utf8");
   const start = /^# args:.*--start (\S+)/m.exec(text);
   if (!start) throw new Error(`${path}: no --start in its args line`);
-  const sounds = [...text.matchAll(/^> \d+ sound (\S+) (\S+)$/gm)].map((m) => `wg sound ${m[1]} ${m[2]}`);
+  const sounds = [...text.matchAll(/^> \d+ sound (\S+) (\S+)$/gm)]
+    .map((m) => `wg sound ${m[1]} ${m[2]}`);
   return { start: start[1], sounds };
 }
