@@ -20,7 +20,12 @@ if [ -z "${CHROMIUM:-}" ] && ! command -v chromium >/dev/null; then
     chromium >/dev/null || fail "cannot install Debian's chromium"
 fi
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  fail "node and npm are needed (Debian: nodejs npm)"
+  web_sudo=""
+  [ "$(id -u)" -ne 0 ] && web_sudo="sudo"
+  echo "${web_what:-web}: installing node and npm" >&2
+  $web_sudo apt-get update -qq || fail "apt-get update failed"
+  $web_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    nodejs npm >/dev/null || fail "cannot install Debian's nodejs and npm"
 fi
 
 # npm ci again only when the lock file changed since the last install.
