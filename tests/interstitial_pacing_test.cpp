@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "paced_quiz_menu.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/standin/standin_ads.hpp"
 #include "runtime/ad_notifications.hpp"
@@ -25,11 +26,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class HandClock : public MonotonicClock {
- public:
-  milliseconds now() const override { return t; }
-  milliseconds t{5000000};
-};
+using test::HandClock;
 
 milliseconds seconds(double s) {
   return milliseconds(static_cast<long long>(s * 1000));
@@ -212,74 +209,28 @@ TEST(InterstitialPacing, PassesEveryOtherCallOnToTheService) {
 
 // The app's composition on the real quiz menu: the timed stand-in inside the pacing, its
 // answers handed to the runtime in each frame's event phase as the front end does.
-class PacedFlow : public testing::Test {
+class PacedFlow : public testing::Test, public test::PacedQuizMenu<StandinAds> {
  protected:
-  PacedFlow()
-      : trace(out),
-        sound(trace),
-        urls(trace),
-        log(trace),
-        standin(StandinAdTiming{}),
-        pacing(standin, clock),
-        random(1),
-        rt(test::source_assets().screens(), test::source_assets().kinds,
-           Platform{sound, random, urls, pacing, log, false}, 1600, 1000) {}
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      clock.t += milliseconds(17);
-      pacing.step();
-      rt.begin_frame();
-      for (const auto& map : pacing.take_notifications()) rt.notify(map);
-      rt.end_frame();
-    }
-  }
-  // Opens the quiz menu again, as a child coming back to it does.
-  void reopen() {
-    rt.change_screen(*test::source_assets().screens().find("rm_quiz_menu"));
-    frames(1);
-  }
-  // The advert log lines so far, leaving none.
-  std::vector<std::string> take() {
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) {
-      const auto at = l.find(" log ads: ");
-      if (at != std::string::npos) lines.push_back(l.substr(at + 10));
-    }
-    out.str("");
-    return lines;
-  }
-
-  HandClock clock;
-  std::ostringstream out;
-  Trace trace;
-  RecordingSound sound;
-  RecordingUrls urls;
-  RecordingLog log;
-  StandinAds standin;
-  InterstitialPacing pacing;
-  SeededRandom random;
-  Runtime rt;
+  PacedFlow() : PacedQuizMenu(StandinAdTiming{}) {}
 };
 
 TEST_F(PacedFlow, TheQuizMenuShowsNoInterstitialAtLaunchAndOneOnceThreeMinutesHavePassed) {
   rt.start(test::source_assets().screens().find("rm_quiz_menu"));
   frames(60);
-  EXPECT_FALSE(standin.interstitial_showing()) << "at launch";
+  EXPECT_FALSE(service.interstitial_showing()) << "at launch";
   reopen();
   frames(60);
-  EXPECT_TRUE(standin.interstitial_loaded());
-  EXPECT_FALSE(standin.interstitial_showing()) << "a second after launch, with one loaded";
+  EXPECT_TRUE(service.interstitial_loaded());
+  EXPECT_FALSE(service.interstitial_showing()) << "a second after launch, with one loaded";
 
   clock.t += std::chrono::minutes(3);
   take();
   reopen();
   frames(5);
-  EXPECT_TRUE(standin.interstitial_showing()) << "three minutes after launch";
+  EXPECT_TRUE(service.interstitial_showing()) << "three minutes after launch";
   EXPECT_EQ(take(), (std::vector<std::string>{R"({"type":"interstitial_shown"})",
                                               R"({"type":"initialised"})"}));
-  standin.close_interstitial();
+  service.close_interstitial();
   frames(40);
   EXPECT_EQ(take(), (std::vector<std::string>{R"({"type":"interstitial_dismissed"})",
                                               R"({"type":"interstitial_loaded"})"}))
@@ -287,11 +238,11 @@ TEST_F(PacedFlow, TheQuizMenuShowsNoInterstitialAtLaunchAndOneOnceThreeMinutesHa
 
   reopen();
   frames(5);
-  EXPECT_FALSE(standin.interstitial_showing()) << "just after the last one, with one loaded";
+  EXPECT_FALSE(service.interstitial_showing()) << "just after the last one, with one loaded";
   clock.t += std::chrono::minutes(3);
   reopen();
   frames(5);
-  EXPECT_TRUE(standin.interstitial_showing()) << "three minutes after the last one";
+  EXPECT_TRUE(service.interstitial_showing()) << "three minutes after the last one";
 }
 
 }  // namespace

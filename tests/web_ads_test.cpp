@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads/interstitial_pacing.hpp"
+#include "paced_quiz_menu.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/seeded_random.hpp"
@@ -100,62 +101,8 @@ TEST(WebAds, NothingIsEverLoadedWhateverWasAskedFor) {
   }
 }
 
-class HandClock : public MonotonicClock {
- public:
-  std::chrono::milliseconds now() const override { return t; }
-  std::chrono::milliseconds t{1000000};
-};
-
-// The page's composition on the real quiz menu: WebAds inside the pacing, its answers handed to
-// the runtime in each frame's event phase as the front end does.
-class WebAdsFlow : public testing::Test {
- protected:
-  WebAdsFlow()
-      : trace(out),
-        sound(trace),
-        urls(trace),
-        log(trace),
-        pacing(web, clock),
-        random(1),
-        rt(test::source_assets().screens(), test::source_assets().kinds,
-           Platform{sound, random, urls, pacing, log, false}, 1600, 1000) {}
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      clock.t += std::chrono::milliseconds(17);
-      pacing.step();
-      rt.begin_frame();
-      for (const auto& map : pacing.take_notifications()) rt.notify(map);
-      rt.end_frame();
-    }
-  }
-  void reopen() {
-    rt.change_screen(*test::source_assets().screens().find("rm_quiz_menu"));
-    frames(1);
-  }
-  // The advert notices the components logged so far, leaving none.
-  std::vector<std::string> take() {
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) {
-      const auto at = l.find(" log ads: ");
-      if (at != std::string::npos) lines.push_back(l.substr(at + 10));
-    }
-    out.str("");
-    return lines;
-  }
-
-  HandClock clock;
-  std::ostringstream out;
-  Trace trace;
-  RecordingSound sound;
-  RecordingUrls urls;
-  RecordingLog log;
-  WebAds web;
-  InterstitialPacing pacing;
-  SeededRandom random;
-  Runtime rt;
-};
+// The page's composition on the real quiz menu: WebAds inside the pacing.
+class WebAdsFlow : public testing::Test, public test::PacedQuizMenu<WebAds> {};
 
 TEST_F(WebAdsFlow, TheQuizMenuHearsEachFailureOnceAndThenAsksNoMore) {
   // The menu's set-up, its banner, and its interstitial asked for twice (by the menu's advert
