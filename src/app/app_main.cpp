@@ -31,6 +31,7 @@
 
 namespace {
 
+#ifndef __ANDROID__
 // The executable's folder as SDL finds it on each platform (on Linux from /proc/self/exe,
 // links resolved); empty where there is none.
 std::filesystem::path executable_dir() {
@@ -40,6 +41,7 @@ std::filesystem::path executable_dir() {
   SDL_free(base);
   return dir;
 }
+#endif
 
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
@@ -149,12 +151,16 @@ int wg::app_main(AppProbe* probe) {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
   std::filesystem::path assets;
+#ifdef __ANDROID__
+  // The empty root: relative paths read the package's assets.
+#else
   try {
     assets = wg::find_data_dir(std::getenv("WORDGARDEN_ASSETS"), executable_dir());
   } catch (const std::exception& e) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;
   }
+#endif
   // Every file is read through SDL, which on Android reads the package's assets.
   const wg::SdlFiles files(assets);
   // One file opened here, before the loading threads: on Android SDL makes its asset manager
