@@ -10,6 +10,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps clang libclang-rt-14-dev strace)
   packages+=(desktop-file-utils appstream dpkg-dev lintian)
+  packages+=(aapt zipalign unzip)
 fi
 
 missing=()

@@ -31,6 +31,7 @@
 
 namespace {
 
+#ifndef __ANDROID__
 // The executable's folder as SDL finds it on each platform (on Linux from /proc/self/exe,
 // links resolved); empty where there is none.
 std::filesystem::path executable_dir() {
@@ -40,6 +41,7 @@ std::filesystem::path executable_dir() {
   SDL_free(base);
   return dir;
 }
+#endif
 
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
@@ -99,7 +101,8 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
   wg::StandinAds standin(wg::StandinAds::Timing{}, failures);
   wg::StandinAdsView ad_view(standin, data->screen_data.width, data->screen_data.height);
   // No full-screen advert in the first three minutes, and three minutes at least between two,
-  // whatever the service.
+  // whatever the service: on Android this wraps the bridge to the advertising library instead
+  // (docs/android.md).
   wg::SteadyClock clock;
   wg::InterstitialPacing ads(standin, clock);
 
@@ -119,6 +122,9 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
   options.log = &log;
   options.sound = &sound;
   options.overlay = &ad_view;
+  // Back acts as the screen's own quit or close button.
+  options.back_kinds = {"quit_button", "learn_close_button", "quiz_close_button",
+                        "animals_close_button"};
   wg::SoundPlayer& played = probe ? probe->attach(data->screens(), sound) : sound;
   if (probe) options.observer = probe->observer();
   try {
@@ -145,14 +151,21 @@ int wg::app_main(AppProbe* probe) {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
   std::filesystem::path assets;
+#ifdef __ANDROID__
+  // The empty root: relative paths read the package's assets.
+#else
   try {
     assets = wg::find_data_dir(std::getenv("WORDGARDEN_ASSETS"), executable_dir());
   } catch (const std::exception& e) {
     std::cerr << "wordgarden: " << e.what() << '\n';
     return 1;
   }
+#endif
   // Every file is read through SDL, which on Android reads the package's assets.
   const wg::SdlFiles files(assets);
+  // One file opened here, before the loading threads: on Android SDL makes its asset manager
+  // on the first open, without a lock. A file that is missing is the loader's to report.
+  wg::prime(files, "settings.json");
   Loading loading = load_in_background(files);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";

@@ -1,6 +1,7 @@
 // The window loop on SDL's dummy video driver: pointer events delivered in order at the next
 // step, the end of the app, drawing only on change, pause without catch-up, the overlay, the
-// advertising service's notifications, and frame() driven by hand on a counter of the test's.
+// advertising service's notifications, the Back key, and frame() driven by hand on a counter
+// of the test's.
 #include "platform/sdl/front_end.hpp"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,110 @@ TEST_F(FrontEndTest, PointerEventsWaitForTheNextStepAndArriveInOrder) {
             0);
   EXPECT_EQ(log, (std::vector<std::string>{"1 press", "1 release", "1 press"}));
   EXPECT_EQ(front->stats().steps, 4);
+}
+
+// Notes its presses and releases under its label; with `end_at`, ends the app at that frame.
+class Tapped : public Component {
+ public:
+  Tapped(const Kind& k, std::vector<std::string>& log, std::string label, long end_at)
+      : Component(k), log_(log), label_(std::move(label)), end_at_(end_at) {}
+  void on_press(Runtime&) override { log_.push_back(label_ + " press"); }
+  void on_release(Runtime&) override { log_.push_back(label_ + " release"); }
+  void on_frame(Runtime& rt) override {
+    if (end_at_ > 0 && rt.frame() >= end_at_) rt.end_app();
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string label_;
+  long end_at_;
+};
+
+SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+SDL_Event window_event(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = id;
+  return e;
+}
+
+TEST_F(FrontEndTest, BackPressesAndReleasesOnlyTheFirstLiveBackButtonAtTheNextStep) {
+  // The screen, in component order: a plain component (which ends the app at frame 5), a
+  // close button, two quit buttons.
+  struct Case {
+    const char* what;
+    std::vector<std::string> back_kinds;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"the first listed kind in component order",
+       {"quit", "close"},
+       {key(SDLK_AC_BACK)},
+       {"close press", "close release"}},
+      {"the first of two of one kind",
+       {"quit"},
+       {key(SDLK_AC_BACK)},
+       {"quit 1 press", "quit 1 release"}},
+      {"no listed kind on the screen", {"missing"}, {key(SDLK_AC_BACK)}, {}},
+      {"no back kinds given", {}, {key(SDLK_AC_BACK)}, {}},
+      {"a repeat of the key", {"quit"}, {key(SDLK_AC_BACK, 1)}, {}},
+      {"Escape", {"quit"}, {key(SDLK_ESCAPE)}, {}},
+      {"a Back while minimised",
+       {"quit"},
+       {window_event(SDL_WINDOWEVENT_MINIMIZED), key(SDLK_AC_BACK),
+        window_event(SDL_WINDOWEVENT_RESTORED)},
+       {}},
+  };
+  const auto define = [&](const std::string& name, long end_at) {
+    scene.kinds().define(name, "", [&, name, end_at](const std::vector<std::string>&) {
+      return KindRegistry::Made{[&, label = name, end_at](const Kind& k) {
+                                  return std::make_unique<Tapped>(k, log, label, end_at);
+                                },
+                                {}};
+    });
+  };
+  define("plain", 5);
+  define("close", 0);
+  // Both quit buttons are of the kind "quit": the label tells them apart by creation order.
+  int made = 0;
+  scene.kinds().define("quit", "", [&](const std::vector<std::string>&) {
+    return KindRegistry::Made{[&](const Kind& k) {
+                                return std::make_unique<Tapped>(
+                                    k, log, "quit " + std::to_string(++made), 0);
+                              },
+                              {}};
+  });
+  scene.screens().add({"back",
+                       {{scene.kinds().get("plain"), 10, 10, 1, 1, 0},
+                        {scene.kinds().get("close"), 20, 10, 1, 1, 0},
+                        {scene.kinds().get("quit"), 30, 10, 1, 1, 0},
+                        {scene.kinds().get("quit"), 40, 10, 1, 1, 0}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    log.clear();
+    made = 0;
+    FrontEndOptions o;
+    o.files = &files;
+    o.log = &painter_log;
+    o.back_kinds = c.back_kinds;
+    front.reset();
+    rt.reset();
+    front.emplace(o);
+    rt.emplace(scene.screens(), scene.kinds(), scene.platform(), 1600, 1000, &*front);
+    for (SDL_Event e : c.events) SDL_PushEvent(&e);
+    EXPECT_EQ(front->run(*rt), 0);
+    EXPECT_EQ(log, c.expected);
+  }
 }
 
 TEST_F(FrontEndTest, ClosingTheWindowEndsWithStatusZero) {

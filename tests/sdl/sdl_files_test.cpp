@@ -1,8 +1,12 @@
 // The app's reader, SDL_RWops underneath, reads as the folder reader does, and the source
-// assets load through it to the same screens as through the folder.
+// assets load through it to the same screens as through the folder; priming opens a file and
+// closes it.
 #include "platform/sdl/sdl_files.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 #include "../files_fixture.hpp"
 #include "app/app_data.hpp"
@@ -31,6 +35,34 @@ TEST(SdlFiles, TheSourceAssetsLoadToTheSameScreensAsThroughTheFolder) {
   const auto data = AppData::load(through_sdl);
   EXPECT_EQ(data->screens().size(), 1247u);
   EXPECT_EQ(test::summary(*data), test::summary(*AppData::load(folder)));
+}
+
+// The open file descriptors of this process; none where /proc cannot tell.
+std::size_t open_descriptors() {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++n;
+  return n;
+}
+
+TEST(SdlFiles, PrimingOpensAFileAndClosesItAgain) {
+  struct Case {
+    const char* what;
+    std::filesystem::path root;
+    bool opened;
+  };
+  const std::vector<Case> cases = {
+      {"the source assets", WG_SOURCE_ASSETS, true},
+      {"a root that does not exist", std::filesystem::path(WG_SOURCE_ASSETS) / "missing", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = open_descriptors();
+    EXPECT_EQ(prime(SdlFiles(c.root), "settings.json"), c.opened);
+    EXPECT_EQ(open_descriptors(), before);
+  }
 }
 
 }  // namespace

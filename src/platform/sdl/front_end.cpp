@@ -1,5 +1,6 @@
 #include "platform/sdl/front_end.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -22,7 +23,8 @@ WindowPtr open_window(const FrontEndOptions& o) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 #ifdef __ANDROID__
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  // The back button, like Escape on a desktop, does nothing: children press it.
+  // The back button comes as SDLK_AC_BACK instead of finishing the activity at once; it then
+  // acts as the screen's own quit or close button (FrontEndOptions::back_kinds).
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
   WindowSize size{0, 0};
@@ -107,6 +109,7 @@ void FrontEnd::set_paused(bool background, bool minimised) {
     // Whatever time passed away is not made up for: the logic goes on where it stopped.
     clock_.reset(now());
     pointer_.clear();
+    back_ = false;
     dirty_ = true;
   }
 }
@@ -152,6 +155,7 @@ void FrontEnd::handle(const SDL_Event& e) {
       }
       return;
     case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_AC_BACK && !e.key.repeat && !paused()) back_ = true;
 #if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
       // F11 switches between the window and full screen. Escape and every other key do
       // nothing: the children who use the app press them. In a browser the page itself asks
@@ -186,6 +190,10 @@ void FrontEnd::step(Runtime& rt) {
     else
       rt.move(p.at);
   }
+  if (back_) {
+    back_ = false;
+    press_back(rt);
+  }
   // The advertising service's answers reach the components here, between handlers.
   for (const auto& map : ads.take_notifications()) rt.notify(map);
   rt.end_frame();
@@ -199,6 +207,20 @@ void FrontEnd::step(Runtime& rt) {
     opened_since_present_ = true;
     painter_->prewarm(rt, box_);
   }
+}
+
+void FrontEnd::press_back(Runtime& rt) {
+  const auto& kinds = options_.back_kinds;
+  const auto& live = rt.components();
+  const auto found = std::find_if(live.begin(), live.end(), [&](const auto& c) {
+    return c->alive() && std::find(kinds.begin(), kinds.end(), c->kind().name()) != kinds.end();
+  });
+  if (found == live.end()) return;
+  // Only this component is told, as if tapped: nothing else under its box is. Its handlers may
+  // add components, so it is held by itself, not by its place in the list.
+  Component& button = **found;
+  button.on_press(rt);
+  if (button.alive()) button.on_release(rt);
 }
 
 void FrontEnd::draw_if_changed(const Runtime& rt) {

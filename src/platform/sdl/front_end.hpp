@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/fixed_step.hpp"
 #include "platform/sdl/letterbox.hpp"
@@ -40,6 +41,10 @@ struct FrontEndOptions {
   Overlay* overlay = nullptr;         // drawn above the screen, offered the pointer first
   LoopObserver* observer = nullptr;   // a measuring harness; null in normal use
   const TickCounter* counter = nullptr;  // the loop's clock; null: SDL's performance counter
+  // The kinds whose component the Back key (Android's back button, SDLK_AC_BACK) presses and
+  // releases, the first live one in component order: the screen's own quit or close button.
+  // Empty: Back does nothing.
+  std::vector<std::string> back_kinds;
 };
 
 struct FrontEndStats {
@@ -89,6 +94,8 @@ class FrontEnd : public RuntimeListener {
   void draw_if_changed(const Runtime& rt);
   void relayout();
   void set_paused(bool background, bool minimised);
+  // Presses and releases the screen's back button, if it has one.
+  void press_back(Runtime& rt);
   // Waits in the event queue, leaving the event there, until one comes in or the next step
   // is due.
   void wait() const;
@@ -110,6 +117,7 @@ class FrontEnd : public RuntimeListener {
   bool dirty_ = true;  // the drawable must be drawn again whatever the scene
   bool opened_ = false;
   bool opened_since_present_ = false;
+  bool back_ = false;  // a Back waits for the next step
   bool background_ = false;
   bool minimised_ = false;
 };

@@ -75,6 +75,10 @@ std::optional<FileEnds> SdlFiles::ends(std::string_view path, std::size_t head,
   return out;
 }
 
+bool prime(const SdlFiles& files, std::string_view path) {
+  return static_cast<bool>(files.open(path));
+}
+
 std::string SdlFiles::name(std::string_view path) const {
   return (root_ / path).string();
 }

@@ -4,9 +4,9 @@
 // reads everything through it, and SDL_image, SDL_mixer and SDL_ttf take their files from
 // open(). A file's size alone is a stat where there is a file system (a desktop, a browser), so
 // a directory is refused; on Android, where SDL opens a directory as a file, its size alone
-// passes for a file's and reading it fails. Safe on several threads at once; on Android the first
-// file should be read before more threads start, as the loader does (the settings come first),
-// since SDL sets up its asset manager on the first open.
+// passes for a file's and reading it fails. Safe on several threads at once once a first file
+// has been opened: on Android SDL 2 makes its asset manager on the first open, lazily and
+// without a lock, so the app calls prime() before any other thread starts.
 #pragma once
 
 #include <filesystem>
@@ -33,5 +33,9 @@ class SdlFiles : public Files {
  private:
   std::filesystem::path root_;
 };
+
+// Opens the file at `path` and closes it at once; whether it could. Called on the main thread
+// before the loading threads start, so that SDL's Android asset manager is made by one thread.
+bool prime(const SdlFiles& files, std::string_view path);
 
 }  // namespace wg
