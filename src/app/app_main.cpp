@@ -27,6 +27,7 @@
 #include "platform/sdl/stderr_log.hpp"
 #include "platform/standin/standin_ads.hpp"
 #include "runtime/seeded_random.hpp"
+#include "runtime/start_or_defer.hpp"
 #include "runtime/steady_clock.hpp"
 
 namespace {
@@ -46,10 +47,11 @@ std::filesystem::path executable_dir() {
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
 // Loads the assets on a thread of its own, so that they load while SDL opens the display:
-// each takes some 20 to 40 ms at start-up. The thread reads numbers in the C locale, whatever
-// the process's locale, which SDL's X11 start-up switches for a moment.
+// each takes some 20 to 40 ms at start-up. Where no thread can be started, they load on the
+// main thread when first asked for. The loader reads numbers in the C locale, whatever the
+// process's locale, which SDL's X11 start-up switches for a moment.
 Loading load_in_background(const wg::Files& files) {
-  return std::async(std::launch::async, [&files] {
+  auto load = [&files] {
     locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     if (c) uselocale(c);
     struct Restore {
@@ -61,7 +63,8 @@ Loading load_in_background(const wg::Files& files) {
       }
     } restore{c};
     return wg::AppData::load(files);
-  });
+  };
+  return wg::start_or_defer(load, [](auto& job) { return std::async(std::launch::async, job); });
 }
 
 int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
