@@ -12,7 +12,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "ads/interstitial_pacing.hpp"
 #include "app/app_data.hpp"
@@ -43,6 +45,19 @@ std::filesystem::path executable_dir() {
   return dir;
 }
 #endif
+
+// With no display to be had, SDL falls back to a video driver that shows nothing (offscreen,
+// dummy): the app would run unseen for ever. Only SDL_VIDEODRIVER naming it asks for that, as
+// the tests do; SDL reads it as a comma-separated list and matches names in any case.
+bool shows_nothing_unasked(const std::string& driver) {
+  if (driver != "offscreen" && driver != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return true;
+  std::istringstream names(asked);
+  for (std::string name; std::getline(names, name, ',');)
+    if (SDL_strcasecmp(name.c_str(), driver.c_str()) == 0) return false;
+  return true;
+}
 
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
@@ -172,6 +187,13 @@ int wg::app_main(AppProbe* probe) {
   Loading loading = load_in_background(files);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
+    return 1;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (shows_nothing_unasked(driver ? driver : "")) {
+    std::cerr << "wordgarden: no display to open a window on (SDL found none and chose its '"
+              << driver << "' video driver, which shows nothing)\n";
+    SDL_Quit();
     return 1;
   }
   const int status = run_app(files, loading, probe);

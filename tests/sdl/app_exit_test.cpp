@@ -53,6 +53,18 @@ TEST_F(AppExit, WithNoDisplayItSaysSoAndExitsWithOne) {
   EXPECT_EQ(o.err.rfind("wordgarden: no display", 0), 0u) << o.err;
 }
 
+// Without a display SDL would fall back to a driver that shows nothing, and the app run unseen
+// for ever; the timeout only bounds a run that went wrong.
+TEST_F(AppExit, WithNoDisplaySetItSaysSoAndExitsWithOne) {
+  const Outcome o = run_app(
+      "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "timeout 10");
+  EXPECT_EQ(o.status, 1);
+  // The Wayland library may say a word of its own first.
+  EXPECT_NE(o.err.find("wordgarden: no display to open a window on (SDL found none"),
+            std::string::npos)
+      << o.err;
+}
+
 TEST_F(AppExit, BadAssetsAreNamedAndExitWithOne) {
   const Outcome o =
       run_app("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=/nonexistent-assets");
