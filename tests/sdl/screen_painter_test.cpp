@@ -3,7 +3,11 @@
 #include "platform/sdl/screen_painter.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "lines_log.hpp"
 #include "platform/sdl/sdl_files.hpp"
@@ -317,12 +321,28 @@ TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
 }
 
 // A picture that is broken, or gone since start-up, is left out with one line on the log
-// naming its file, however often it would be drawn; the rest of the screen is drawn.
+// naming its file, however often it would be drawn; the rest of the screen is drawn. A PNG is
+// decoded only when the size its header declares is within the fixed budget (16 Mpx, 8192 a
+// side): a file of a few bytes may declare 20000 x 20000 pixels, 1.6 GB decoded. A file that
+// is no PNG is not decoded either, whatever else it might be.
 TEST_F(PainterTest, ABrokenOrMissingPictureIsLeftOutWithOneLineAndTheRestIsDrawn) {
   assets.write("pictures/broken.svg", "this is not an svg");
-  const std::pair<const char*, const char*> pictures[] = {{"broken", "pictures/broken.svg"},
-                                                          {"gone", "pictures/gone.svg"}};
-  for (const auto& [name, file] : pictures) {
+  const std::string ihdr("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0",
+                         29);
+  assets.write("pictures/huge.png", ihdr + std::string(1000, '\0'));
+  assets.write("pictures/bitmap.png", "BM" + std::string(100, '\0'));
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* why;  // null: any reason SDL_image gives
+  };
+  const Case pictures[] = {
+      {"broken", "pictures/broken.svg", nullptr},
+      {"gone", "pictures/gone.svg", nullptr},
+      {"huge", "pictures/huge.png",
+       "20000x20000 pixels, more than a picture may have (8192 a side, 16777216 in all)"},
+      {"bitmap", "pictures/bitmap.png", "not a PNG or SVG picture"}};
+  for (const auto& [name, file, why] : pictures) {
     log.lines.clear();
     make(160, 100);
     Layer img;
@@ -342,7 +362,89 @@ TEST_F(PainterTest, ABrokenOrMissingPictureIsLeftOutWithOneLineAndTheRestIsDrawn
     EXPECT_EQ(line.rfind(start, 0), 0u) << line;
     EXPECT_GT(line.size(), start.size() + 16) << "with the reason: " << line;
     EXPECT_EQ(line.substr(line.size() - 16), "; it is left out") << line;
+    if (why) {
+      EXPECT_EQ(line, start + why + "; it is left out");
+    }
   }
+}
+
+// Whatever scale the screen data gives a layer, what is drawn keeps within the raster budget
+// (here 320 px a side and 64,000 in all, twice the 160x100 design area each way): an image, a
+// letter and shapes at scale 100 and 100,000 show the part of themselves that falls in the
+// design area; a scale or a size that is no finite number draws nothing, and nothing more.
+TEST_F(PainterTest, EveryRasterKeepsWithinTheBudgetAtAnyScale) {
+  const double inf = std::numeric_limits<double>::infinity();
+  assets.write("pictures/halves.svg", halves_svg);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = img.h = 400;
+  Layer letter;
+  letter.type = Layer::Type::glyph;
+  letter.text = "l";
+  letter.w = letter.h = 400;
+  letter.fill = 0x000000ff;
+  Layer ball;
+  ball.type = Layer::Type::ellipse;
+  ball.w = ball.h = 400;
+  ball.fill = 0xffe08aff;
+  Layer huge = img;
+  huge.w = huge.h = 1e308;
+  struct Case {
+    const char* name;
+    Layer layer;
+    double scale;
+    std::uint32_t left, right;  // at design (700, 500) and (900, 500)
+  };
+  const std::uint32_t back = backdrop_fill >> 8;
+  const Case cases[] = {
+      {"image at 100", img, 100, 0xff0000u, 0x0000ffu},
+      {"image at -100, flipped", img, -100, 0x0000ffu, 0xff0000u},
+      {"image at 9", img, 9, 0xff0000u, 0x0000ffu},  // over the budget by a little
+      {"letter at 100", letter, 100, 0x000000u, 0x000000u},
+      {"ellipse at 100000", ball, 1e5, 0xffe08au, 0xffe08au},
+      {"ellipse at -1e300", ball, -1e300, 0xffe08au, 0xffe08au},
+      {"image at 1e308", img, 1e308, back, back},
+      {"image at infinity", img, inf, back, back},
+      {"image at NaN", img, std::nan(""), back, back},
+      // A texel of it is larger than the design area: the one at its middle shows.
+      {"an image 1e308 units wide", huge, 1, 0x0000ffu, 0x0000ffu},
+  };
+  for (const Case& c : cases) {
+    make(160, 100);
+    const Kind* k =
+        scene.kind(c.name, Picture{c.layer.w, c.layer.h, c.layer.w / 2, c.layer.h / 2, {c.layer}});
+    Runtime& rt =
+        scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, c.scale, std::abs(c.scale), 0}});
+    painter->prewarm(rt, box);
+    for (int i = 0; i < 3; ++i) draw(rt);  // bucketed, then settled
+    EXPECT_LE(painter->texture_bytes(), 3u * 64000 * 4) << c.name;
+    EXPECT_EQ(design_pixel(700, 500), c.left) << c.name;
+    EXPECT_EQ(design_pixel(900, 500), c.right) << c.name;
+    EXPECT_TRUE(log.lines.empty()) << c.name << ": " << log.text();
+  }
+}
+
+// A small PNG is drawn; it is decoded once, at its own size.
+TEST_F(PainterTest, APngIsDrawnAtItsPlace) {
+  SurfacePtr red(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(red.get(), nullptr, 0xffff0000u);
+  assets.write("pictures/nothing.txt", "");  // the folder for the PNG
+  ASSERT_EQ(IMG_SavePNG(red.get(), (assets.dir() / "pictures/red.png").c_str()), 0)
+      << IMG_GetError();
+  make(160, 100);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/red.png";
+  img.w = img.h = 400;
+  const Kind* k = scene.kind("red", Picture{400, 400, 200, 200, {img}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, 1, 1, 0}});
+  draw(rt);
+  draw(rt);
+  EXPECT_EQ(design_pixel(800, 500), 0xff0000u);
+  EXPECT_EQ(design_pixel(500, 500), backdrop_fill >> 8);
+  EXPECT_EQ(painter->rasterised(), 1u);
+  EXPECT_TRUE(log.lines.empty()) << log.text();
 }
 
 TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/sdl/size_bucket.hpp"
+#include "platform/sdl/png_size.hpp"
 #include "platform/sdl/svg_size.hpp"
 #include "runtime/runtime.hpp"
 
@@ -47,7 +47,8 @@ bool plain_rect(const Layer& l) {
          ((l.stroke & 0xff) == 0 || l.stroke_width <= 0);
 }
 
-bool outside(const SDL_FRect& r, const PixelRect& area) {
+template <typename Rect>
+bool outside(const Rect& r, const PixelRect& area) {
   return r.x >= area.x + area.w || r.y >= area.y + area.h || r.x + r.w <= area.x ||
          r.y + r.h <= area.y;
 }
@@ -95,6 +96,12 @@ void ScreenPainter::drop_textures() {
 
 void ScreenPainter::fit_bound(const PixelRect& area) {
   area_ = area;
+  const double longer = std::max({area.w, area.h, 1});
+  const double f = options_.raster_window_factor;
+  budget_.side = static_cast<int>(
+      std::min(static_cast<double>(options_.max_raster_side), std::ceil(f * longer)));
+  budget_.pixels = std::min(options_.max_raster_pixels,
+                            std::ceil(f * f * std::max(area.w, 1) * std::max(area.h, 1)));
   if (options_.texture_bytes > 0) return;
   const double design_bytes = 4.0 * std::max(area.w, 0) * std::max(area.h, 0);
   const auto bound = std::clamp(static_cast<std::size_t>(options_.texture_screens * design_bytes),
@@ -174,8 +181,9 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
       // scales still stretch it, as they do every layer.
       double aspect = image_aspect(l.image);
       if (aspect == 0 && lw > 0 && lh > 0) {
-        image(l, size_bucket(std::abs(lw * xscale * map.scale)),
-              size_bucket(std::abs(lh * yscale * map.scale)));
+        const RasterSize first = within(size_bucket(std::abs(lw * xscale * map.scale)),
+                                        size_bucket(std::abs(lh * yscale * map.scale)), budget_);
+        image(l, first.w, first.h);
         aspect = image_aspect(l.image);
       }
       if (aspect > 0 && lh > 0) {
@@ -194,15 +202,28 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
     if (x1 < x0) std::swap(x0, x1), flip |= SDL_FLIP_HORIZONTAL;
     if (y1 < y0) std::swap(y0, y1), flip |= SDL_FLIP_VERTICAL;
     const Point a = map.to_pixels({x0, y0}), b = map.to_pixels({x1, y1});
-    const SDL_FRect rect{static_cast<float>(a.x), static_cast<float>(a.y),
-                         static_cast<float>(b.x - a.x), static_cast<float>(b.y - a.y)};
-    paint_layer(l, {&c, i}, rect, static_cast<SDL_RendererFlip>(flip), draw, sizing);
+    const Point m =
+        map.to_pixels({c.x + (lx + lw / 2 - p.ox) * xscale, c.y + (ly + lh / 2 - p.oy) * yscale});
+    const Box box{a.x, a.y, b.x - a.x, b.y - a.y, m.x, m.y};
+    // A layer whose place is no finite number (a scale of 1e308 and more) is nowhere.
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.w) ||
+        !std::isfinite(box.h) || !std::isfinite(box.cx) || !std::isfinite(box.cy))
+      continue;
+    paint_layer(l, {&c, i}, box, static_cast<SDL_RendererFlip>(flip), draw, sizing);
   }
 }
 
-void ScreenPainter::paint_layer(const Layer& l, LayerOf which, SDL_FRect rect,
+void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
                                 SDL_RendererFlip flip, bool draw, Sizing sizing) {
-  if (!(rect.w > 0 && rect.h > 0) || outside(rect, area_)) return;
+  if (!(box.w > 0 && box.h > 0) || outside(box, area_)) return;
+  // Within the budget a layer overlapping the design area lies within the budget's side of it,
+  // well inside what a float holds.
+  if (!fits(box.w, box.h, budget_)) {
+    paint_beyond_budget(l, box, flip, draw);
+    return;
+  }
+  SDL_FRect rect{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                 static_cast<float>(box.h)};
   if (plain_rect(l)) {
     if (!draw) return;
     const SDL_Color c = sdl_colour(l.fill);
@@ -266,6 +287,68 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, SDL_FRect rect,
     SDL_RenderCopyExF(renderer_, t->texture.get(), nullptr, &rect, 0, nullptr, flip);
 }
 
+void ScreenPainter::paint_beyond_budget(const Layer& l, const Box& box, SDL_RendererFlip flip,
+                                        bool draw) {
+  const double ax0 = area_.x, ay0 = area_.y, ax1 = area_.x + area_.w, ay1 = area_.y + area_.h;
+  if (plain_rect(l)) {
+    if (!draw) return;
+    const SDL_FRect seen{static_cast<float>(std::max(box.x, ax0)),
+                         static_cast<float>(std::max(box.y, ay0)),
+                         static_cast<float>(std::min(box.x + box.w, ax1) - std::max(box.x, ax0)),
+                         static_cast<float>(std::min(box.y + box.h, ay1) - std::max(box.y, ay0))};
+    const SDL_Color c = sdl_colour(l.fill);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &seen);
+    return;
+  }
+  if (l.type == Layer::Type::round_rect || l.type == Layer::Type::ellipse) {
+    // A shape is the same flipped. It is rasterised at its full size only where it shows, in
+    // whole pixels; beyond 2^26 pixels a side it is taken as that long about its own middle,
+    // which no window can tell apart.
+    constexpr double longest = 1 << 26;
+    const double w = std::round(std::min(box.w, longest)), h = std::round(std::min(box.h, longest));
+    const double x = std::round(box.cx - w / 2), y = std::round(box.cy - h / 2);
+    if (!(w >= 1 && h >= 1) || outside(Box{x, y, w, h, box.cx, box.cy}, area_)) return;
+    const double wx0 = std::max(ax0 - x, 0.0), wy0 = std::max(ay0 - y, 0.0);
+    const double wx1 = std::min(ax1 - x, w), wy1 = std::min(ay1 - y, h);
+    const RasterWindow window{static_cast<int>(wx0), static_cast<int>(wy0),
+                              static_cast<int>(wx1 - wx0), static_cast<int>(wy1 - wy0)};
+    const Texture* t = shape(l, static_cast<int>(w), static_cast<int>(h), &window);
+    if (!t || !draw) return;
+    const SDL_FRect at{static_cast<float>(x + wx0), static_cast<float>(y + wy0),
+                       static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &at);
+    return;
+  }
+  // A letter or an image: the largest raster the budget allows, of which the texels that show
+  // are drawn scaled up.
+  const RasterSize size = within(box.w, box.h, budget_);
+  const Texture* t =
+      l.type == Layer::Type::glyph ? glyph(l, size.w, size.h) : image(l, size.w, size.h);
+  if (!t || !draw) return;
+  const double kx = box.w / t->w, ky = box.h / t->h;  // pixels a texel
+  const double sx0 = std::clamp(std::floor((std::max(box.x, ax0) - box.x) / kx), 0.0, t->w - 1.0);
+  const double sy0 = std::clamp(std::floor((std::max(box.y, ay0) - box.y) / ky), 0.0, t->h - 1.0);
+  const double sx1 =
+      std::clamp(std::ceil((std::min(box.x + box.w, ax1) - box.x) / kx), sx0 + 1, 1.0 * t->w);
+  const double sy1 =
+      std::clamp(std::ceil((std::min(box.y + box.h, ay1) - box.y) / ky), sy0 + 1, 1.0 * t->h);
+  // Where those texels land; a texel larger than the design area is cut to a margin about it.
+  const double mx = area_.w, my = area_.h;
+  const double dx0 = std::max(box.x + sx0 * kx, ax0 - mx),
+               dy0 = std::max(box.y + sy0 * ky, ay0 - my);
+  const double dx1 = std::min(box.x + sx1 * kx, ax1 + mx),
+               dy1 = std::min(box.y + sy1 * ky, ay1 + my);
+  const int fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+  const SDL_Rect src{static_cast<int>(fx ? t->w - sx1 : sx0),
+                     static_cast<int>(fy ? t->h - sy1 : sy0), static_cast<int>(sx1 - sx0),
+                     static_cast<int>(sy1 - sy0)};
+  const SDL_FRect dst{static_cast<float>(dx0), static_cast<float>(dy0),
+                      static_cast<float>(dx1 - dx0), static_cast<float>(dy1 - dy0)};
+  SDL_RenderCopyExF(renderer_, t->texture.get(), &src, &dst, 0, nullptr, flip);
+}
+
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
                                                   int w, int h) {
   if (!texture) {
@@ -294,6 +377,14 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
     w = std::max(1, static_cast<int>(std::ceil(w * k)));
     h = std::max(1, static_cast<int>(std::ceil(h * k)));
   }
+  if (!window) {
+    const RasterSize fit = within(w, h, budget_);
+    w = fit.w;
+    h = fit.h;
+  } else if (!fits(window->w, window->h, budget_)) {
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0) return nullptr;
   const std::string key =
       std::string(l.type == Layer::Type::ellipse ? "e|" : "r|") + std::to_string(l.fill) + '|' +
       std::to_string(l.stroke) + '|' + number(l.stroke_width) + '|' + number(l.radius) + '|' +
@@ -311,10 +402,24 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
 }
 
 const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h) {
+  const RasterSize fit = within(w, h, budget_);
+  w = fit.w;
+  h = fit.h;
+  if (w <= 0 || h <= 0) return nullptr;
   const std::string key = "g|" + l.text + '|' + std::to_string(l.fill) + '|' + size_key(w, h);
   if (const Texture* t = textures_.find(key)) return t;
   const int size = std::max(1, static_cast<int>(std::lround(h * 0.75)));
   if (size != font_size_ && TTF_SetFontSize(font_.get(), size) == 0) font_size_ = size;
+  // A text far wider than its box is made at a size whose line keeps within the budget too;
+  // what lies beyond the box is cut off anyway.
+  int text_w = 0, text_h = 0;
+  if (TTF_SizeUTF8(font_.get(), l.text.c_str(), &text_w, &text_h) == 0 &&
+      !fits(text_w, text_h, budget_)) {
+    const RasterSize line = within(text_w, text_h, budget_);
+    const int smaller = std::max(
+        1, static_cast<int>(font_size_ * std::min(1.0 * line.w / text_w, 1.0 * line.h / text_h)));
+    if (TTF_SetFontSize(font_.get(), smaller) == 0) font_size_ = smaller;
+  }
   const SDL_Color ink = sdl_colour(l.fill);
   SurfacePtr text(TTF_RenderUTF8_Blended(font_.get(), l.text.c_str(), ink));
   SurfacePtr box(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -346,19 +451,40 @@ double ScreenPainter::image_aspect(const std::string& file) {
 
 const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h) {
   const bool svg = is_svg(l.image);
+  if (svg) {
+    const RasterSize fit = within(w, h, budget_);
+    w = fit.w;
+    h = fit.h;
+  }
   // An SVG is rasterised at each size it is drawn at; other images once, at their own size.
   const std::string key = "i|" + l.image + (svg ? '|' + size_key(w, h) : std::string());
   if (const Texture* t = textures_.find(key)) return t;
   if (failed_.count(l.image) || w <= 0 || h <= 0) return nullptr;
-  SDL_Surface* s = nullptr;
-  if (const RwPtr rw = files_.open(l.image))
-    s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_Load_RW(rw.get(), 0);
-  if (!s || s->w <= 0 || s->h <= 0) {
-    log_.line("wordgarden: picture " + files_.name(l.image) + ": " +
-              (s ? "empty" : IMG_GetError()) + "; it is left out");
-    if (s) SDL_FreeSurface(s);
+  auto leave_out = [&](const std::string& why) {
+    log_.line("wordgarden: picture " + files_.name(l.image) + ": " + why + "; it is left out");
     failed_.insert(l.image);
     return nullptr;
+  };
+  if (!svg) {
+    // Decoding takes four bytes a pixel, so the size the header declares is checked first.
+    // The limit is the budget's fixed one, not the window's: a picture's own size does not
+    // change with the window.
+    const auto ends = files_.ends(l.image, 24, 0);
+    const auto png = ends ? png_declared_size(ends->head) : std::nullopt;
+    if (ends && !png) return leave_out("not a PNG or SVG picture");
+    if (png && (png->w > options_.max_raster_side || png->h > options_.max_raster_side ||
+                static_cast<double>(png->w) * png->h > options_.max_raster_pixels))
+      return leave_out(std::to_string(png->w) + "x" + std::to_string(png->h) +
+                       " pixels, more than a picture may have (" +
+                       std::to_string(options_.max_raster_side) + " a side, " +
+                       number(options_.max_raster_pixels) + " in all)");
+  }
+  SDL_Surface* s = nullptr;
+  if (const RwPtr rw = files_.open(l.image))
+    s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());
+  if (!s || s->w <= 0 || s->h <= 0) {
+    if (s) SDL_FreeSurface(s);
+    return leave_out(s ? "empty" : IMG_GetError());
   }
   aspects_.emplace(l.image, static_cast<double>(s->w) / s->h);
   return keep(key, s);

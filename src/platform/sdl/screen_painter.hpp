@@ -6,7 +6,10 @@
 // scaling; a large shape that reaches outside the design area (the backdrop hills) is
 // rasterised only where it shows. A layer that changes size (a tile growing, a button
 // wiggling) is rasterised at its size rounded up to a size bucket and scaled down, so that an
-// animation reuses a few dozen rasters instead of making one a frame.
+// animation reuses a few dozen rasters instead of making one a frame. Every raster keeps within
+// a pixel budget set by the window's size, whatever the screen data asks: a layer drawn larger
+// than that (at an extreme scale) is drawn only where it shows, a shape rasterised there alone
+// and a letter or an image from a raster within the budget, scaled up.
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +25,7 @@
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/shape_raster.hpp"
+#include "platform/sdl/size_bucket.hpp"
 #include "runtime/picture.hpp"
 #include "runtime/platform.hpp"
 
@@ -45,6 +49,13 @@ struct PainterOptions {
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
+  // The raster budget: on each side at most `raster_window_factor` times the design area's
+  // longer side as drawn, and at most that factor squared times its pixels, but never more
+  // than `max_raster_side` a side nor `max_raster_pixels` in all. Real pictures are drawn at
+  // most a little larger than the design area; twice it leaves room to spare.
+  double raster_window_factor = 2;
+  int max_raster_side = 8192;
+  double max_raster_pixels = 4096.0 * 4096;
 };
 
 class ScreenPainter {
@@ -95,13 +106,21 @@ class ScreenPainter {
   };
   // How a layer is to be drawn this time.
   enum class Sizing { settle, bucket, exact };
+  // A layer's place in the drawable's pixels, before it is known to fit in a float; its middle
+  // worked out on its own, so that it stays exact at any scale.
+  struct Box {
+    double x, y, w, h;
+    double cx, cy;
+  };
 
   // Sets the texture bound for the design area as it is drawn now.
   void fit_bound(const PixelRect& area);
   void paint(const Component& c, double xscale, double yscale, const DesignToPixels& map, bool draw,
              Sizing sizing);
-  void paint_layer(const Layer& layer, LayerOf which, SDL_FRect rect, SDL_RendererFlip flip,
+  void paint_layer(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
                    bool draw, Sizing sizing);
+  // A layer beyond the raster budget: only the part of it inside the design area.
+  void paint_beyond_budget(const Layer& layer, const Box& box, SDL_RendererFlip flip, bool draw);
   const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
   const Texture* glyph(const Layer& layer, int w, int h);
   const Texture* image(const Layer& layer, int w, int h);
@@ -124,6 +143,7 @@ class ScreenPainter {
   // Each layer's exact size when it was last drawn, and in the draw going on.
   std::unordered_map<LayerOf, PixelSize, LayerOfHash> sizes_before_, sizes_now_;
   PixelRect area_;  // where the design space lies in the drawable
+  RasterBudget budget_;
   std::size_t rasterised_ = 0;
 };
 

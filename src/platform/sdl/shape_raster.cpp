@@ -87,36 +87,48 @@ Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
 
   // Row by row: both shapes are symmetric about the middle and convex, so from the edge of
   // the raster a row is transparent up to the outline, then anti-aliased (and stroked), then
-  // solid fill to the middle. Only the first two are worked out pixel by pixel, from the left
-  // edge, and mirrored to the right.
+  // solid fill to the middle. Only the first two are worked out pixel by pixel, in the left
+  // half, and mirrored to the right. Of a window, only its own columns are worked out: those
+  // in the left half and the mirrors of those in the right, each run from its own start until
+  // the solid part, so the work follows the pixels written, not the shape's size.
   const int half = (w + 1) / 2;
+  struct Span {
+    int from, to;
+  };
+  const Span spans[] = {{x0, std::min(x1, half)}, {w - x1, w - std::max(x0, half)}};
   for (int j = y0; j < y1; ++j) {
     std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j - y0) * out.w;
     auto put = [&](int i, std::uint32_t px) {
       if (i >= x0 && i < x1) row[i - x0] = px;
     };
     const double y = j + 0.5 - hy;
-    int i = 0;
-    for (; i < half; ++i) {
-      const double x = i + 0.5 - hx;
-      const double d =
-          ellipse ? ellipse_distance(x, y, hx, hy) : round_rect_distance(x, y, hx, hy, radius);
-      if (d <= solid) break;
-      const double outer = coverage(d);
-      if (outer <= 0) continue;
-      // The fill covers what lies inside the stroke; the stroke the ring between.
-      const double inner = stroke_width > 0 ? coverage(d + stroke_width) : outer;
-      const double fa = fill.a * inner, sa = stroke.a * (outer - inner);
-      const double a = fa + sa;
-      if (a <= 0) continue;
-      const std::uint32_t px =
-          pack((fill.r * fa + stroke.r * sa) / a, (fill.g * fa + stroke.g * sa) / a,
-               (fill.b * fa + stroke.b * sa) / a, a);
-      put(i, px);
-      put(w - 1 - i, px);
+    int solid_from = half;
+    for (const Span& span : spans) {
+      for (int i = std::max(span.from, 0); i < std::min(span.to, half); ++i) {
+        const double x = i + 0.5 - hx;
+        const double d =
+            ellipse ? ellipse_distance(x, y, hx, hy) : round_rect_distance(x, y, hx, hy, radius);
+        if (d <= solid) {
+          solid_from = std::min(solid_from, i);
+          break;
+        }
+        const double outer = coverage(d);
+        if (outer <= 0) continue;
+        // The fill covers what lies inside the stroke; the stroke the ring between.
+        const double inner = stroke_width > 0 ? coverage(d + stroke_width) : outer;
+        const double fa = fill.a * inner, sa = stroke.a * (outer - inner);
+        const double a = fa + sa;
+        if (a <= 0) continue;
+        const std::uint32_t px =
+            pack((fill.r * fa + stroke.r * sa) / a, (fill.g * fa + stroke.g * sa) / a,
+                 (fill.b * fa + stroke.b * sa) / a, a);
+        put(i, px);
+        put(w - 1 - i, px);
+      }
     }
     if (fill.a > 0) {
-      for (int k = std::max(i, x0); k < std::min(w - i, x1); ++k) row[k - x0] = fill_px;
+      for (int k = std::max(solid_from, x0); k < std::min(w - solid_from, x1); ++k)
+        row[k - x0] = fill_px;
     }
   }
   return out;
