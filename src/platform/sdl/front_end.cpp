@@ -31,7 +31,9 @@ WindowPtr open_window(const FrontEndOptions& o) {
 #else
   SDL_Rect usable{0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
+  WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
+  if (o.observer)
+    if (const auto asked = o.observer->window_size()) size = *asked;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif
