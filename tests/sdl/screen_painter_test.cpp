@@ -447,6 +447,102 @@ TEST_F(PainterTest, APngIsDrawnAtItsPlace) {
   EXPECT_TRUE(log.lines.empty()) << log.text();
 }
 
+// Drawing only what changed leaves the drawable exactly as drawing it whole would, frame after
+// frame, while components move, grow through size buckets and settle, flip, change depth, come
+// and go, overlap translucent fills and pictures; and when nothing changed nothing is drawn.
+TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
+  assets.write("pictures/halves.svg", halves_svg);
+  // Shapes over 100 px are rasterised at 100 and drawn scaled, as large ones are on a large
+  // display: a scaled copy that a changed part cuts is drawn whole.
+  PainterOptions options;
+  options.max_shape_side = 100;
+  make(480, 300, options);
+  SurfacePtr whole_surface(
+      SDL_CreateRGBSurfaceWithFormat(0, 480, 300, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
+  ScreenPainter whole(whole_renderer.get(), files, log, options);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = img.h = 200;
+  Layer round = test::rect_layer(0, 0, 200, 120, 0xffd6a5ff);
+  round.radius = 30;
+  round.stroke = 0x1d2b53ff;
+  round.stroke_width = 6;
+  Layer letter;
+  letter.type = Layer::Type::glyph;
+  letter.text = "g";
+  letter.w = letter.h = 120;
+  letter.fill = 0x202020ff;
+  Layer hill;
+  hill.type = Layer::Type::ellipse;
+  hill.x = -400;
+  hill.y = 760;
+  hill.w = 2600;
+  hill.h = 520;
+  hill.fill = 0x3fb56bffu;
+  const Kind* tile = scene.kind("tile", Picture{200, 120, 100, 60, {round, letter}});
+  const Kind* pic = scene.kind("pic", Picture{200, 200, 100, 100, {img}});
+  const Kind* veil = scene.kind("veil", test::square(500, 300, 0x0000ff60));
+  const Kind* hills = scene.kind("hills", Picture{1600, 1000, 0, 0, {hill}});
+  Layer board = round;
+  board.w = 1100;
+  board.h = 700;
+  const Kind* panel = scene.kind("panel", Picture{1100, 700, 550, 350, {board}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000},
+                            {hills, 0, 0, 1, 1, 900},
+                            {panel, 800, 480, 1, 1, 800},
+                            {tile, 300, 300, 0, 0, 0},
+                            {tile, 800, 300, 1, 1, 0},
+                            {pic, 1200, 600, 1, 1, 0},
+                            {veil, 700, 500, 1, 1, -1}});
+  auto& cs = rt.components();
+  auto frames_equal = [&](int frame) {
+    SDL_RenderFlush(renderer.get());
+    SDL_RenderFlush(whole_renderer.get());
+    for (int y = 0; y < 300; ++y) {
+      const auto* a = static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+      const auto* b =
+          static_cast<const std::uint32_t*>(whole_surface->pixels) + y * whole_surface->pitch / 4;
+      for (int x = 0; x < 480; ++x)
+        if (a[x] != b[x]) {
+          ADD_FAILURE() << "frame " << frame << " at " << x << "," << y << ": " << std::hex << a[x]
+                        << " drawn in parts, " << b[x] << " drawn whole";
+          return false;
+        }
+    }
+    return true;
+  };
+  EXPECT_EQ(painter->draw_changes(rt, box), nullptr) << "the first draw is whole";
+  whole.draw(rt, box);
+  ASSERT_TRUE(frames_equal(0));
+  int parts = 0;
+  for (int f = 1; f <= 90; ++f) {
+    Component& growing = *cs[3];
+    growing.xscale = growing.yscale = std::min(1.0, f * 0.03);  // grows, then settles
+    cs[3]->x = 800 + 7.3 * std::sin(f * 0.4);                   // wiggles
+    cs[4]->xscale = f % 30 < 15 ? 1 : -1;                       // flips now and then
+    cs[4]->y = 600 + f * 1.7;
+    cs[5]->x = 700 + f * 3.1;        // a translucent veil over the others
+    if (f == 40) cs[2]->depth = -2;  // to the front
+    if (f == 60) cs[1]->xscale = 1.02;
+    const auto* rects = painter->draw_changes(rt, box);
+    whole.draw(rt, box);
+    if (rects) {
+      ++parts;
+      for (const SDL_Rect& r : *rects) {
+        EXPECT_GE(r.x, box.area.x);
+        EXPECT_LE(r.x + r.w, box.area.x + box.area.w);
+      }
+    }
+    ASSERT_TRUE(frames_equal(f));
+  }
+  EXPECT_GT(parts, 60) << "most frames are drawn in parts";
+  const auto* none = painter->draw_changes(rt, box);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->empty()) << "nothing changed, nothing drawn";
+}
+
 TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888));
   RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));

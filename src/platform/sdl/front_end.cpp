@@ -71,6 +71,9 @@ FrontEnd::FrontEnd(FrontEndOptions options)
   // The same picture as the installed icon; without it the window keeps SDL's.
   set_window_icon(window_.get(), options_.files->open("icon/wordgarden.png").release());
   painter_.emplace(renderer_.get(), *options_.files, *options_.log);
+  SDL_RendererInfo info{};
+  in_window_pixels_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name &&
+                      std::string(info.name) == "software";
   relayout();
 }
 
@@ -230,10 +233,33 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   const bool overlay = options_.overlay && options_.overlay->changed();
   if (!scene && !overlay && !dirty_) return;
   const std::uint64_t drawing = now();
-  painter_->draw(rt, box_);
-  if (options_.overlay) options_.overlay->draw(renderer_.get(), box_.map);
+  // The software renderer draws into the window's own pixels, which keep the frame before: in
+  // motion only what changed is drawn again and handed to the window.
+  const std::vector<SDL_Rect>* changed = nullptr;
+  if (in_window_pixels_ && !overlay && !dirty_)
+    changed = painter_->draw_changes(rt, box_);
+  else
+    painter_->draw(rt, box_);
+  if (options_.overlay) {
+    if (!changed) {
+      options_.overlay->draw(renderer_.get(), box_.map);
+    } else {
+      for (const SDL_Rect& r : *changed) {
+        SDL_RenderSetClipRect(renderer_.get(), &r);
+        options_.overlay->draw(renderer_.get(), box_.map);
+      }
+      SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    }
+  }
   const std::uint64_t presenting = now();
-  SDL_RenderPresent(renderer_.get());
+  if (changed) {
+    SDL_RenderFlush(renderer_.get());
+    if (!changed->empty())
+      SDL_UpdateWindowSurfaceRects(window_.get(), changed->data(),
+                                   static_cast<int>(changed->size()));
+  } else {
+    SDL_RenderPresent(renderer_.get());
+  }
   dirty_ = false;
   ++stats_.draws;
   if (options_.observer)

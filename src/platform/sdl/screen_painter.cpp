@@ -91,6 +91,9 @@ ScreenPainter::~ScreenPainter() {
 }
 
 void ScreenPainter::drop_textures() {
+  ops_.clear();
+  ops_before_.clear();
+  drawn_ = false;
   textures_.clear();
 }
 
@@ -132,16 +135,11 @@ std::uint32_t bar_colour(const Runtime& rt) {
   return shade(24) | shade(16) | shade(8) | 0xffu;
 }
 
-void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
-  const SDL_Color bar = sdl_colour(bar_colour(rt));
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-  SDL_RenderClear(renderer_);
+void ScreenPainter::list_ops(const Runtime& rt, const Letterbox& box) {
+  ++frame_;
+  ops_.clear();
   fit_bound(box.area);
   if (box.area.w <= 0 || box.area.h <= 0) return;
-  const SDL_Rect clip{box.area.x, box.area.y, box.area.w, box.area.h};
-  SDL_RenderSetClipRect(renderer_, &clip);
   order_.clear();
   for (const auto& c : rt.components()) {
     if (c->alive() && !c->kind().picture().layers.empty()) order_.push_back(c.get());
@@ -151,10 +149,95 @@ void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
   sizes_now_.clear();
   for (const Component* c : order_) paint(*c, c->xscale, c->yscale, box.map, true, Sizing::settle);
   std::swap(sizes_before_, sizes_now_);
+}
+
+void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
+  const std::uint32_t bar_rgba = bar_colour(rt);
+  const SDL_Color bar = sdl_colour(bar_rgba);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+  SDL_RenderClear(renderer_);
+  list_ops(rt, box);
+  if (box.area.w > 0 && box.area.h > 0)
+    render(renderer_, ops_, SDL_Rect{box.area.x, box.area.y, box.area.w, box.area.h});
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(ops_before_, ops_);
+  drawn_ = true;
+  bar_before_ = bar_rgba;
+  area_before_ = box.area;
+}
+
+const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, const Letterbox& box) {
+  const std::uint32_t bar_rgba = bar_colour(rt);
+  const PixelRect& a = box.area;
+  const PixelRect& b = area_before_;
+  if (!drawn_ || bar_rgba != bar_before_ || a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h ||
+      a.w <= 0 || a.h <= 0) {
+    draw(rt, box);
+    return nullptr;
+  }
+  list_ops(rt, box);
+  const SDL_Rect area{a.x, a.y, a.w, a.h};
+  auto rects = changed_rects(ops_before_, ops_, area);
+  if (!rects) {
+    // Drawn whole, from the ops already listed.
+    const SDL_Color bar = sdl_colour(bar_rgba);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(renderer_);
+    render(renderer_, ops_, area);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::swap(ops_before_, ops_);
+    return nullptr;
+  }
+  changed_ = std::move(*rects);
+  // Inside the design area the whole draw starts from the bars' colour too.
+  const SDL_Color bar = sdl_colour(bar_rgba);
+  for (const SDL_Rect& r : changed_) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+    render(renderer_, ops_, r);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(ops_before_, ops_);
+  return &changed_;
+}
+
+void ScreenPainter::fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour) {
+  DrawOp op;
+  op.owner = which.component;
+  op.layer = which.layer;
+  op.colour = colour;
+  op.dst = rect;
+  ops_.push_back(op);
+}
+
+void ScreenPainter::copy_op(LayerOf which, const Texture& t, const SDL_Rect* src,
+                            const SDL_FRect& rect, SDL_RendererFlip flip) {
+  DrawOp op;
+  op.owner = which.component;
+  op.layer = which.layer;
+  op.texture = t.texture.get();
+  op.raster = t.serial;
+  op.raster_w = t.w;
+  op.raster_h = t.h;
+  if (src) {
+    op.part = true;
+    op.src = *src;
+  }
+  op.dst = rect;
+  op.flip = flip;
+  ops_.push_back(op);
+  // Kept in the cache until the frame is drawn.
+  t.frame = frame_;
 }
 
 void ScreenPainter::prewarm(const Runtime& rt, const Letterbox& box) {
+  ++frame_;
   fit_bound(box.area);
   // What shows in the first frame is taken as settled; a component at scale 0 is about to
   // grow, through size buckets.
@@ -219,17 +302,13 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
   // Within the budget a layer overlapping the design area lies within the budget's side of it,
   // well inside what a float holds.
   if (!fits(box.w, box.h, budget_)) {
-    paint_beyond_budget(l, box, flip, draw);
+    paint_beyond_budget(l, which, box, flip, draw);
     return;
   }
   SDL_FRect rect{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
                  static_cast<float>(box.h)};
   if (plain_rect(l)) {
-    if (!draw) return;
-    const SDL_Color c = sdl_colour(l.fill);
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &rect);
+    if (draw) fill_op(which, rect, l.fill);
     return;
   }
   const SDL_FRect whole = snapped(rect);
@@ -281,14 +360,11 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
     rect.w = static_cast<float>(t->w);
     rect.h = static_cast<float>(t->h);
   }
-  if (flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &rect);
-  else
-    SDL_RenderCopyExF(renderer_, t->texture.get(), nullptr, &rect, 0, nullptr, flip);
+  copy_op(which, *t, nullptr, rect, flip);
 }
 
-void ScreenPainter::paint_beyond_budget(const Layer& l, const Box& box, SDL_RendererFlip flip,
-                                        bool draw) {
+void ScreenPainter::paint_beyond_budget(const Layer& l, LayerOf which, const Box& box,
+                                        SDL_RendererFlip flip, bool draw) {
   const double ax0 = area_.x, ay0 = area_.y, ax1 = area_.x + area_.w, ay1 = area_.y + area_.h;
   if (plain_rect(l)) {
     if (!draw) return;
@@ -296,10 +372,7 @@ void ScreenPainter::paint_beyond_budget(const Layer& l, const Box& box, SDL_Rend
                          static_cast<float>(std::max(box.y, ay0)),
                          static_cast<float>(std::min(box.x + box.w, ax1) - std::max(box.x, ax0)),
                          static_cast<float>(std::min(box.y + box.h, ay1) - std::max(box.y, ay0))};
-    const SDL_Color c = sdl_colour(l.fill);
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &seen);
+    fill_op(which, seen, l.fill);
     return;
   }
   if (l.type == Layer::Type::round_rect || l.type == Layer::Type::ellipse) {
@@ -318,7 +391,7 @@ void ScreenPainter::paint_beyond_budget(const Layer& l, const Box& box, SDL_Rend
     if (!t || !draw) return;
     const SDL_FRect at{static_cast<float>(x + wx0), static_cast<float>(y + wy0),
                        static_cast<float>(t->w), static_cast<float>(t->h)};
-    SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &at);
+    copy_op(which, *t, nullptr, at, SDL_FLIP_NONE);
     return;
   }
   // A letter or an image: the largest raster the budget allows, of which the texels that show
@@ -346,7 +419,7 @@ void ScreenPainter::paint_beyond_budget(const Layer& l, const Box& box, SDL_Rend
                      static_cast<int>(sy1 - sy0)};
   const SDL_FRect dst{static_cast<float>(dx0), static_cast<float>(dy0),
                       static_cast<float>(dx1 - dx0), static_cast<float>(dy1 - dy0)};
-  SDL_RenderCopyExF(renderer_, t->texture.get(), &src, &dst, 0, nullptr, flip);
+  copy_op(which, *t, &src, dst, flip);
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
@@ -359,7 +432,9 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Te
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++rasterised_;
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  return &textures_.put(key, Texture{TexturePtr(texture), w, h}, bytes);
+  // Rasters the frame being listed draws stay until it is drawn.
+  return &textures_.put(key, Texture{TexturePtr(texture), w, h, ++serials_, 0}, bytes,
+                        [this](const Texture& t) { return t.frame == frame_; });
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Surface* surface) {

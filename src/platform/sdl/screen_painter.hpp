@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/sdl/byte_lru.hpp"
+#include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
@@ -72,6 +73,11 @@ class ScreenPainter {
   // Clears the whole drawable to the bar colour and draws the open screen into the
   // letterbox's area, clipped to it.
   void draw(const Runtime& rt, const Letterbox& box);
+  // Draws the open screen as draw() does, but only where it differs from what the last draw
+  // left in the drawable, which must still hold it. Returns the rectangles drawn (none when
+  // nothing differs), or null when it drew the whole drawable: on the first draw, when the
+  // letterbox or the bars changed, or when the layers' order did.
+  const std::vector<SDL_Rect>* draw_changes(const Runtime& rt, const Letterbox& box);
   // Rasterises every picture of the open screen at the size it is about to be drawn at (a
   // component at scale 0 at its natural size), so that the screen's first frames are not late.
   void prewarm(const Runtime& rt, const Letterbox& box);
@@ -87,6 +93,8 @@ class ScreenPainter {
   struct Texture {
     TexturePtr texture;
     int w = 0, h = 0;
+    std::uint64_t serial = 0;         // no other raster has the same
+    mutable std::uint64_t frame = 0;  // the last draw that used it
   };
 
   // One layer of one component, to know whether it is drawn at the size it had before.
@@ -120,7 +128,13 @@ class ScreenPainter {
   void paint_layer(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
                    bool draw, Sizing sizing);
   // A layer beyond the raster budget: only the part of it inside the design area.
-  void paint_beyond_budget(const Layer& layer, const Box& box, SDL_RendererFlip flip, bool draw);
+  void paint_beyond_budget(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
+                           bool draw);
+  // Puts the ops of the open screen's layers into ops_, in the order they are drawn.
+  void list_ops(const Runtime& rt, const Letterbox& box);
+  void fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour);
+  void copy_op(LayerOf which, const Texture& t, const SDL_Rect* src, const SDL_FRect& rect,
+               SDL_RendererFlip flip);
   const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
   const Texture* glyph(const Layer& layer, int w, int h);
   const Texture* image(const Layer& layer, int w, int h);
@@ -143,6 +157,14 @@ class ScreenPainter {
   // Each layer's exact size when it was last drawn, and in the draw going on.
   std::unordered_map<LayerOf, PixelSize, LayerOfHash> sizes_before_, sizes_now_;
   PixelRect area_;  // where the design space lies in the drawable
+  // What the last draw drew, while the drawable still holds it, and what this one draws.
+  std::vector<DrawOp> ops_before_, ops_;
+  bool drawn_ = false;
+  std::uint32_t bar_before_ = 0;
+  PixelRect area_before_;
+  std::vector<SDL_Rect> changed_;
+  std::uint64_t frame_ = 0;
+  std::uint64_t serials_ = 0;
   RasterBudget budget_;
   std::size_t rasterised_ = 0;
 };
