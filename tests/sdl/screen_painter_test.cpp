@@ -300,7 +300,7 @@ TEST_F(PainterTest, ALargeShapeReachingOutsideIsRasterisedOnlyWhereItShows) {
 }
 
 // Without a fixed bound, the cache holds two design areas' worth, at least 8 MiB and at most
-// 32 MiB, and follows the window's size.
+// 16 MiB, and follows the window's size up to full HD.
 TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   make(1600, 1000);
   const Kind* k = scene.kind("dot", test::square(10, 10, 0xffffffff));
@@ -312,7 +312,7 @@ TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   EXPECT_EQ(painter->texture_bound(), std::size_t{8} << 20);
   box = fit_letterbox(1600, 1000, 3840, 2400);
   draw(rt);
-  EXPECT_EQ(painter->texture_bound(), std::size_t{32} << 20);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{16} << 20);
   PainterOptions fixed;
   fixed.texture_bytes = 1 << 20;
   make(1600, 1000, fixed);

@@ -86,26 +86,16 @@ bool DrawOp::exact_when_clipped() const {
 std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& before,
                                                    const std::vector<DrawOp>& now,
                                                    const SDL_Rect& area) {
-  struct Key {
-    const void* owner;
-    std::size_t layer;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.owner) * 31 + k.layer;
-    }
-  };
-  std::unordered_map<Key, std::size_t, KeyHash> where;
+  std::unordered_map<LayerKey, std::size_t, LayerKeyHash> where;
   for (std::size_t i = 0; i < before.size(); ++i) {
-    if (!where.emplace(Key{before[i].owner, before[i].layer}, i).second) return std::nullopt;
+    if (!where.emplace(before[i].which, i).second) return std::nullopt;
   }
   std::vector<SDL_Rect> rects;
   std::vector<bool> matched(before.size(), false);
   std::size_t last = 0;
   bool any = false;
   for (const DrawOp& op : now) {
-    const auto it = where.find(Key{op.owner, op.layer});
+    const auto it = where.find(op.which);
     if (it == where.end()) {
       rects.push_back(op.reach());
       continue;

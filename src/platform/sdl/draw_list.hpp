@@ -7,16 +7,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace wg {
 
-struct DrawOp {
-  // Whose layer it draws (a component and its layer's index): an op is matched with the one
-  // of the frame before by this.
+// One layer of one owner (a component, by its address), and the layer's index in its picture.
+struct LayerKey {
   const void* owner = nullptr;
   std::size_t layer = 0;
+  bool operator==(const LayerKey&) const = default;
+};
+struct LayerKeyHash {
+  std::size_t operator()(const LayerKey& k) const {
+    return std::hash<const void*>()(k.owner) * 31 + k.layer;
+  }
+};
+
+struct DrawOp {
+  LayerKey which;  // whose layer it draws: an op is matched with the frame before's by this
   SDL_Texture* texture = nullptr;  // null: a fill of `colour`
   std::uint64_t raster = 0;        // the raster's serial number, shared by no other raster
   int raster_w = 0, raster_h = 0;

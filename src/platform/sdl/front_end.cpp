@@ -1,5 +1,9 @@
 #include "platform/sdl/front_end.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -61,6 +65,16 @@ RendererPtr open_renderer(SDL_Window* window) {
   throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
 }
 
+// Rasters and SDL's scratch surfaces are large and short-lived. glibc raises its threshold for
+// giving a block its own mapping each time such a block is freed, after which rasters come from
+// the heap and their freed pages stay with the process; with the threshold fixed they go back
+// to the system when freed (7 MB of the peak over a tour in a 2560x1600 window).
+void keep_large_blocks_apart() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd(FrontEndOptions options)
@@ -68,6 +82,7 @@ FrontEnd::FrontEnd(FrontEndOptions options)
       window_(open_window(options_)),
       renderer_(open_renderer(window_.get())),
       clock_(ticks_per_second()) {
+  keep_large_blocks_apart();
   // The same picture as the installed icon; without it the window keeps SDL's.
   set_window_icon(window_.get(), options_.files->open("icon/wordgarden.png").release());
   painter_.emplace(renderer_.get(), *options_.files, *options_.log);

@@ -209,8 +209,7 @@ const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, cons
 
 void ScreenPainter::fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour) {
   DrawOp op;
-  op.owner = which.component;
-  op.layer = which.layer;
+  op.which = which;
   op.colour = colour;
   op.dst = rect;
   ops_.push_back(op);
@@ -219,8 +218,7 @@ void ScreenPainter::fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t 
 void ScreenPainter::copy_op(LayerOf which, const Texture& t, const SDL_Rect* src,
                             const SDL_FRect& rect, SDL_RendererFlip flip) {
   DrawOp op;
-  op.owner = which.component;
-  op.layer = which.layer;
+  op.which = which;
   op.texture = t.texture.get();
   op.raster = t.serial;
   op.raster_w = t.w;

@@ -38,7 +38,8 @@ class Runtime;
 struct PainterOptions {
   // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
   // of the design area as drawn, but at least `min_texture_bytes` and at most
-  // `max_texture_bytes` (two areas of a 2560x1600 tablet; a 4K monitor would ask for 60 MB). A
+  // `max_texture_bytes`, which a full-HD design area reaches, so that a larger window keeps the
+  // same bound (the window's own pixels grow with it, 16 MB at 2560x1600, 33 MB at 4K). A
   // learn screen's reveal makes about one design area of rasters (its tiles at each size they grow
   // through), the backdrops in use a fifth of one; two areas hold those and the screen before.
   // Measured over a tour of every screen, three made a fifth fewer rasters for 7.5 MB more at full
@@ -46,7 +47,7 @@ struct PainterOptions {
   std::size_t texture_bytes = 0;
   double texture_screens = 2;
   std::size_t min_texture_bytes = std::size_t{8} << 20;
-  std::size_t max_texture_bytes = std::size_t{32} << 20;
+  std::size_t max_texture_bytes = std::size_t{16} << 20;
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
@@ -98,16 +99,7 @@ class ScreenPainter {
   };
 
   // One layer of one component, to know whether it is drawn at the size it had before.
-  struct LayerOf {
-    const Component* component;
-    std::size_t layer;
-    bool operator==(const LayerOf&) const = default;
-  };
-  struct LayerOfHash {
-    std::size_t operator()(const LayerOf& k) const {
-      return std::hash<const void*>()(k.component) * 31 + k.layer;
-    }
-  };
+  using LayerOf = LayerKey;
   struct PixelSize {
     int w, h;
     bool operator==(const PixelSize&) const = default;
@@ -155,7 +147,7 @@ class ScreenPainter {
   std::set<std::string> failed_;
   std::vector<const Component*> order_;
   // Each layer's exact size when it was last drawn, and in the draw going on.
-  std::unordered_map<LayerOf, PixelSize, LayerOfHash> sizes_before_, sizes_now_;
+  std::unordered_map<LayerOf, PixelSize, LayerKeyHash> sizes_before_, sizes_now_;
   PixelRect area_;  // where the design space lies in the drawable
   // What the last draw drew, while the drawable still holds it, and what this one draws.
   std::vector<DrawOp> ops_before_, ops_;
