@@ -320,6 +320,37 @@ TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   EXPECT_EQ(painter->texture_bound(), std::size_t{1} << 20);
 }
 
+// A screen whose own rasters outgrow the bound (as in a 4K window) keeps them: the bound grows
+// to half as much again as the frame on screen draws, instead of every frame making them anew.
+TEST_F(PainterTest, AScreenWhoseRastersOutgrowTheBoundIsNotRasterisedEveryFrame) {
+  PainterOptions o;
+  o.min_texture_bytes = o.max_texture_bytes = 64 * 1024;
+  make(800, 500, o);
+  std::vector<Placement> placements;
+  for (int i = 0; i < 6; ++i) {
+    Layer round = test::rect_layer(0, 0, 200, 200, 0xffd6a5ffu + (i << 8));
+    round.radius = 20 + i;  // six rasters of 100x100, 240 kB in all
+    placements.push_back(
+        {scene.kind("tile" + std::to_string(i), Picture{200, 200, 100, 100, {round}}),
+         150.0 + 250 * i, 500, 1, 1, 0});
+  }
+  Layer dot;
+  dot.type = Layer::Type::ellipse;
+  dot.w = dot.h = 40;
+  dot.fill = 0x202020ffu;
+  placements.push_back({scene.kind("dot", Picture{40, 40, 20, 20, {dot}}), 800, 900, 1, 1, -1});
+  Runtime& rt = scene.open(placements);
+  painter->prewarm(rt, box);
+  draw(rt);
+  const std::size_t made = painter->rasterised();
+  for (int f = 1; f <= 10; ++f) {
+    rt.components().back()->xscale = 1 + f * 0.1;  // one small thing grows; the rest stays
+    draw(rt);
+  }
+  EXPECT_LE(painter->rasterised(), made + 10) << "only the growing dot's rasters";
+  EXPECT_GE(painter->texture_bound(), std::size_t{6} * 100 * 100 * 4 * 3 / 2);
+}
+
 // A picture that is broken, or gone since start-up, is left out with one line on the log
 // naming its file, however often it would be drawn; the rest of the screen is drawn. A PNG is
 // decoded only when the size its header declares is within the fixed budget (16 Mpx, 8192 a

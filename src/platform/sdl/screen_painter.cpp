@@ -110,7 +110,21 @@ void ScreenPainter::fit_bound(const PixelRect& area) {
   const auto bound = std::clamp(static_cast<std::size_t>(options_.texture_screens * design_bytes),
                                 options_.min_texture_bytes,
                                 std::max(options_.min_texture_bytes, options_.max_texture_bytes));
-  if (bound != textures_.max_bytes()) textures_.set_max_bytes(bound);
+  const std::size_t with_screen = std::max(bound, screen_bytes_ + screen_bytes_ / 2);
+  if (with_screen != textures_.max_bytes()) textures_.set_max_bytes(with_screen);
+}
+
+void ScreenPainter::hold_the_screen() {
+  // The bytes of the rasters this frame draws, each once.
+  std::size_t bytes = 0;
+  seen_.clear();
+  for (const DrawOp& op : ops_) {
+    if (op.texture && seen_.insert(op.raster).second)
+      bytes += static_cast<std::size_t>(op.raster_w) * static_cast<std::size_t>(op.raster_h) * 4;
+  }
+  screen_bytes_ = bytes;
+  if (options_.texture_bytes == 0 && bytes + bytes / 2 > textures_.max_bytes())
+    textures_.set_max_bytes(bytes + bytes / 2);
 }
 
 std::uint32_t bar_colour(const Runtime& rt) {
@@ -149,6 +163,7 @@ void ScreenPainter::list_ops(const Runtime& rt, const Letterbox& box) {
   sizes_now_.clear();
   for (const Component* c : order_) paint(*c, c->xscale, c->yscale, box.map, true, Sizing::settle);
   std::swap(sizes_before_, sizes_now_);
+  hold_the_screen();
 }
 
 void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/sdl/byte_lru.hpp"
@@ -39,7 +40,8 @@ struct PainterOptions {
   // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
   // of the design area as drawn, but at least `min_texture_bytes` and at most
   // `max_texture_bytes`, which a full-HD design area reaches, so that a larger window keeps the
-  // same bound (the window's own pixels grow with it, 16 MB at 2560x1600, 33 MB at 4K). A
+  // same bound (the window's own pixels grow with it, 16 MB at 2560x1600, 33 MB at 4K); but
+  // always half as much again as the rasters of the frame on screen (hold_the_screen). A
   // learn screen's reveal makes about one design area of rasters (its tiles at each size they grow
   // through), the backdrops in use a fifth of one; two areas hold those and the screen before.
   // Measured over a tour of every screen, three made a fifth fewer rasters for 7.5 MB more at full
@@ -113,8 +115,12 @@ class ScreenPainter {
     double cx, cy;
   };
 
-  // Sets the texture bound for the design area as it is drawn now.
+  // Sets the texture bound for the design area as it is drawn now, and the raster budget.
   void fit_bound(const PixelRect& area);
+  // Raises the texture bound, if need be, to half as much again as the rasters the frame just
+  // listed draws, so that a screen whose own rasters outgrow the bound (in a 4K window) does
+  // not make them again every frame; the next frame's fit_bound keeps it there while it lasts.
+  void hold_the_screen();
   void paint(const Component& c, double xscale, double yscale, const DesignToPixels& map, bool draw,
              Sizing sizing);
   void paint_layer(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
@@ -156,6 +162,8 @@ class ScreenPainter {
   PixelRect area_before_;
   std::vector<SDL_Rect> changed_;
   std::uint64_t frame_ = 0;
+  std::size_t screen_bytes_ = 0;  // the rasters the last frame listed draws
+  std::unordered_set<std::uint64_t> seen_;
   std::uint64_t serials_ = 0;
   RasterBudget budget_;
   std::size_t rasterised_ = 0;
