@@ -82,6 +82,9 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
     TTF_Quit();
     throw std::runtime_error(file + ": not a usable font: " + TTF_GetError());
   }
+  SDL_RendererInfo info{};
+  textures_in_memory_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                        std::string(info.name) == "software";
 }
 
 ScreenPainter::~ScreenPainter() {
@@ -481,8 +484,23 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
                     size_key(window->w, window->h)
               : std::string());
   if (const Texture* t = textures_.find(key)) return t;
-  const Raster r = window ? rasterise_shape(l, w, h, *window) : rasterise_shape(l, w, h);
-  if (r.pixels.empty()) return nullptr;
+  const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
+  if (part.w <= 0 || part.h <= 0) return nullptr;
+  if (textures_in_memory_) {
+    // The software renderer's texture is plain memory: the shape is made right there, without
+    // a copy of its own beside it (7.5 MB for a backdrop's hill in a 4K window).
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+      rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
+                           static_cast<std::size_t>(pitch) / 4);
+      SDL_UnlockTexture(tex);
+    }
+    return keep(key, tex, part.w, part.h);
+  }
+  const Raster r = rasterise_shape(l, w, h, part);
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
   if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.w * 4);

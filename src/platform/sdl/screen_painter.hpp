@@ -147,6 +147,7 @@ class ScreenPainter {
   Log& log_;
   PainterOptions options_;
   FontPtr font_;
+  bool textures_in_memory_ = false;  // SDL's software renderer: a texture is plain memory
   int font_size_ = 0;
   ByteLru<std::string, Texture> textures_;
   std::unordered_map<std::string, double> aspects_;

@@ -55,13 +55,27 @@ Raster rasterise_shape(const Layer& layer, int w, int h) {
   return rasterise_shape(layer, w, h, RasterWindow{0, 0, w, h});
 }
 
-Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
-  Raster out;
+RasterWindow shape_window(const Layer& layer, int w, int h, RasterWindow window) {
   const int x0 = std::max(window.x, 0), y0 = std::max(window.y, 0);
   const int x1 = std::min(window.x + window.w, w), y1 = std::min(window.y + window.h, h);
-  if (x1 <= x0 || y1 <= y0 || !(layer.w > 0) || !(layer.h > 0)) return out;
-  out.w = x1 - x0;
-  out.h = y1 - y0;
+  if (x1 <= x0 || y1 <= y0 || !(layer.w > 0) || !(layer.h > 0)) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
+  Raster out;
+  const RasterWindow part = shape_window(layer, w, h, window);
+  if (part.w <= 0) return out;
+  out.w = part.w;
+  out.h = part.h;
+  out.pixels.resize(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h));
+  rasterise_shape_into(layer, w, h, part, out.pixels.data(), static_cast<std::size_t>(out.w));
+  return out;
+}
+
+void rasterise_shape_into(const Layer& layer, int w, int h, RasterWindow part,
+                          std::uint32_t* pixels, std::size_t pitch) {
+  const int x0 = part.x, y0 = part.y, x1 = part.x + part.w, y1 = part.y + part.h;
 
   const double unit = std::min(w / layer.w, h / layer.h);
   const double hx = w / 2.0, hy = h / 2.0;
@@ -74,8 +88,7 @@ Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
   // Pixels outside the shape keep the colour of its edge at zero alpha, so that a filtered,
   // scaled draw fades the edge out instead of darkening it.
   const Colour& edge = stroke_width > 0 ? stroke : fill;
-  out.pixels.assign(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h),
-                    pack(edge.r, edge.g, edge.b, 0));
+  const std::uint32_t clear = pack(edge.r, edge.g, edge.b, 0);
   // Well inside the stroke every pixel is the fill alone. (The ellipse's distance is an
   // estimate that rises again near the middle; with a stroke thicker than half the shape's
   // smaller half-axis, or in a raster a pixel thin, the solid part of a row would not be one
@@ -97,7 +110,8 @@ Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
   };
   const Span spans[] = {{x0, std::min(x1, half)}, {w - x1, w - std::max(x0, half)}};
   for (int j = y0; j < y1; ++j) {
-    std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j - y0) * out.w;
+    std::uint32_t* row = pixels + static_cast<std::size_t>(j - y0) * pitch;
+    std::fill(row, row + part.w, clear);
     auto put = [&](int i, std::uint32_t px) {
       if (i >= x0 && i < x1) row[i - x0] = px;
     };
@@ -131,7 +145,6 @@ Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
         row[k - x0] = fill_px;
     }
   }
-  return out;
 }
 
 }  // namespace wg
