@@ -300,19 +300,19 @@ TEST_F(PainterTest, ALargeShapeReachingOutsideIsRasterisedOnlyWhereItShows) {
 }
 
 // Without a fixed bound, the cache holds two design areas' worth, at least 8 MiB and at most
-// 16 MiB, and follows the window's size up to full HD.
+// 12 MiB, and follows the window's size up to about 1550x970.
 TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
-  make(1600, 1000);
+  make(1400, 875);
   const Kind* k = scene.kind("dot", test::square(10, 10, 0xffffffff));
   Runtime& rt = scene.open({{k, 800, 500, 1, 1, 0}});
   draw(rt);
-  EXPECT_EQ(painter->texture_bound(), 2u * 1600 * 1000 * 4);
+  EXPECT_EQ(painter->texture_bound(), 2u * 1400 * 875 * 4);
   box = fit_letterbox(1600, 1000, 800, 500);
   draw(rt);
   EXPECT_EQ(painter->texture_bound(), std::size_t{8} << 20);
   box = fit_letterbox(1600, 1000, 3840, 2400);
   draw(rt);
-  EXPECT_EQ(painter->texture_bound(), std::size_t{16} << 20);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{12} << 20);
   PainterOptions fixed;
   fixed.texture_bytes = 1 << 20;
   make(1600, 1000, fixed);

@@ -39,9 +39,11 @@ class Runtime;
 struct PainterOptions {
   // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
   // of the design area as drawn, but at least `min_texture_bytes` and at most
-  // `max_texture_bytes`, which a full-HD design area reaches, so that a larger window keeps the
-  // same bound (the window's own pixels grow with it, 16 MB at 2560x1600, 33 MB at 4K); but
-  // always half as much again as the rasters of the frame on screen (hold_the_screen). A
+  // `max_texture_bytes`, which a design area of 1550x970 reaches, so that a larger window keeps
+  // the same bound (the window's own pixels grow with it, 16 MB at 2560x1600, 33 MB at 4K); but
+  // always half as much again as the rasters of the frame on screen (hold_the_screen). Over the
+  // tour in a 2560x1600 window 12 MiB peaked at 57 MB, 16 MiB at 61 MB, for 6,400 rasters
+  // against 4,545 and no slower screen change (p99 15 ms). A
   // learn screen's reveal makes about one design area of rasters (its tiles at each size they grow
   // through), the backdrops in use a fifth of one; two areas hold those and the screen before.
   // Measured over a tour of every screen, three made a fifth fewer rasters for 7.5 MB more at full
@@ -49,7 +51,7 @@ struct PainterOptions {
   std::size_t texture_bytes = 0;
   double texture_screens = 2;
   std::size_t min_texture_bytes = std::size_t{8} << 20;
-  std::size_t max_texture_bytes = std::size_t{16} << 20;
+  std::size_t max_texture_bytes = std::size_t{12} << 20;
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
