@@ -20,6 +20,9 @@ tour_steps=${TOUR_STEPS:-5}
 sizes=(1382x864 2560x1600 3840x2160)
 declare -A late draw present peak open
 
+# The program's path from its third last folder on.
+label() { awk -F/ '{n = NF; print (n >= 3 ? $(n - 2) "/" : "") (n >= 2 ? $(n - 1) "/" : "") $n}' <<<"$1"; }
+
 # p50 and p99 of the "median/p99/max" field, as "p50/p99".
 two() { cut -d/ -f1-2 <<<"$1"; }
 
@@ -56,7 +59,7 @@ printf '%-44s %-10s %-16s %-16s %-16s %-12s %s\n' program window "late in motion
   "present p50/p99" "tour peak MB" "screen change p99 ms"
 for size in "${sizes[@]}"; do
   for i in "${!apps[@]}"; do
-    printf '%-44s %-10s %-16s %-16s %-16s %-12s %s\n' "$(basename "$(dirname "${apps[$i]}")")/$(basename "${apps[$i]}")" "$size" \
+    printf '%-44s %-10s %-16s %-16s %-16s %-12s %s\n' "$(label "${apps[$i]}")" "$size" \
       "$(med "${late[$i,$size]}")" "$(med "${draw[$i,$size]}")" "$(med "${present[$i,$size]}")" \
       "$(med "${peak[$i,$size]}")" "$(med "${open[$i,$size]}")"
   done
