@@ -25,8 +25,9 @@ const f = (v) => +v.toFixed(2);
 
 function picture(count) {
   const rows = count <= 3 ? [count] : count === 4 ? [2, 2] : [3, count - 3];
+  const across = Math.max(...rows);
   const gap = 1.2;
-  const size = Math.min((32 - 1 - gap * 2) / 3, (32 - 1 - gap * (rows.length - 1)) / rows.length);
+  const size = Math.min((31 - gap * (across - 1)) / across, (31 - gap * (rows.length - 1)) / rows.length);
   const height = rows.length * size + (rows.length - 1) * gap;
   let y = (32 - height) / 2;
   const parts = [];
