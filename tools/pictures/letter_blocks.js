@@ -55,6 +55,12 @@ function picture(count) {
     `${parts.join('\n')}\n</svg>\n`;
 }
 
-for (const [name, count] of Object.entries(ENTRIES)) {
-  fs.writeFileSync(path.join(__dirname, 'drawn', 'menu', `${name}.svg`), picture(count));
+function file(name) {
+  return path.join(__dirname, 'drawn', 'menu', `${name}.svg`);
 }
+
+if (require.main === module) {
+  for (const [name, count] of Object.entries(ENTRIES)) fs.writeFileSync(file(name), picture(count));
+}
+
+module.exports = {ENTRIES, picture, file};
