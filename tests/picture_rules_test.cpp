@@ -1,5 +1,8 @@
-// Every picture the screen data can show is credited: it has a row in the picture manifest, it
-// is named in ATTRIBUTION.md, and the licence text of its icon set ships beside it.
+// Rules every shipped picture keeps. Each picture the screen data can show is credited: it has
+// a row in the picture manifest, it is named in ATTRIBUTION.md, and the licence text of its
+// icon set ships beside it. One picture, one meaning: no button or menu entry shows the same
+// picture as a card word, so a child who cannot read never sees a word's picture stand for
+// something else.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = WG_SOURCE_DIR "/assets";
+fs::path assets() {
+  return WG_SOURCE_DIR "/assets";
+}
+fs::path pictures() {
+  return assets() / "pictures";
+}
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -25,7 +33,7 @@ std::string read(const fs::path& p) {
 
 // The files below assets/pictures that some image layer of the screen data draws.
 std::set<std::string> pictures_shown() {
-  const std::string screens = read(kAssets / "screens.json");
+  const std::string screens = read(assets() / "screens.json");
   const std::regex image("\"image\"\\s*:\\s*\"pictures/([^\"]+)\"");
   std::set<std::string> out;
   for (auto it = std::sregex_iterator(screens.begin(), screens.end(), image);
@@ -36,7 +44,7 @@ std::set<std::string> pictures_shown() {
 
 // manifest.tsv: file -> licence column ("MIT", "Apache-2.0+own", "own", ...).
 std::map<std::string, std::string> manifest() {
-  std::istringstream in(read(kAssets / "pictures/manifest.tsv"));
+  std::istringstream in(read(pictures() / "manifest.tsv"));
   std::map<std::string, std::string> out;
   std::string line;
   std::getline(in, line);  // header
@@ -49,11 +57,16 @@ std::map<std::string, std::string> manifest() {
   return out;
 }
 
+// The drawing of a picture file: its text without the credit comment, which names the file.
+std::string drawing(const fs::path& p) {
+  return std::regex_replace(read(p), std::regex("<!--[\\s\\S]*?-->"), "");
+}
+
 TEST(PictureCredits, EveryPictureTheScreensShowIsInTheManifestAndTheCredits) {
   const std::set<std::string> shown = pictures_shown();
   ASSERT_GT(shown.size(), 400u) << "no image layers found in assets/screens.json";
   const auto rows = manifest();
-  const std::string credits = read(kAssets / "pictures/ATTRIBUTION.md");
+  const std::string credits = read(pictures() / "ATTRIBUTION.md");
   for (const std::string& file : shown) {
     EXPECT_TRUE(rows.count(file)) << file << " is shown but has no row in manifest.tsv";
     const bool in_table = credits.find("| " + file + " |") != std::string::npos;
@@ -73,8 +86,23 @@ TEST(PictureCredits, EveryLicenceInTheManifestShipsItsText) {
       if (licence == "own") continue;
       auto text = texts.find(licence);
       ASSERT_NE(text, texts.end()) << file << ": unknown licence " << licence;
-      EXPECT_TRUE(fs::is_regular_file(kAssets / "pictures/LICENSES" / text->second))
+      EXPECT_TRUE(fs::is_regular_file(pictures() / "LICENSES" / text->second))
           << file << ": " << licence << " but LICENSES/" << text->second << " is missing";
+    }
+  }
+}
+
+TEST(PictureMeaning, NoButtonOrMenuEntryShowsACardWordsPicture) {
+  std::map<std::string, std::string> words;  // drawing -> word
+  for (const auto& e : fs::directory_iterator(pictures() / "words"))
+    words.emplace(drawing(e.path()), e.path().stem().string());
+  ASSERT_GT(words.size(), 400u);
+  for (const char* section : {"ui", "menu"}) {
+    for (const auto& e : fs::directory_iterator(pictures() / section)) {
+      auto same = words.find(drawing(e.path()));
+      EXPECT_EQ(same, words.end())
+          << section << "/" << e.path().filename().string()
+          << " shows the picture of the card word " << (same == words.end() ? "" : same->second);
     }
   }
 }
