@@ -213,7 +213,7 @@ TEST_F(BrokenAssets, TruncatedPictureIsRefusedAtStartUp) {
     svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::ofstream(file, std::ios::trunc) << svg.substr(0, svg.size() / 2);
-  EXPECT_NE(error().find("image file 'pictures/words/cat.svg' is not a whole SVG or PNG file"),
+  EXPECT_NE(error().find("image file 'pictures/words/cat.svg' is not a whole SVG file"),
             std::string::npos)
       << error();
 }
@@ -225,7 +225,7 @@ TEST_F(BrokenAssets, RunnerExitsTwoWithTheMessage) {
   std::istringstream in;
   std::ostringstream out, err;
   EXPECT_EQ(sim_main(3, argv, in, out, err), 2);
-  EXPECT_NE(err.str().find("settings.json: cannot be read"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("settings.json: missing"), std::string::npos) << err.str();
   EXPECT_TRUE(out.str().empty());
 }
 

@@ -70,8 +70,7 @@ TEST(LoadFromMemory, TheFirstFaultNamesTheFileAndTheEntry) {
     f.put(path, bytes.substr(0, bytes.size() / 2));
   };
   const BrokenCase cases[] = {
-      {"no settings", [](MemoryFiles& f) { f.erase("settings.json"); },
-       "settings.json: cannot be read"},
+      {"no settings", [](MemoryFiles& f) { f.erase("settings.json"); }, "settings.json: missing"},
       {"a settings file without a key",
        [](MemoryFiles& f) {
          f.put("settings.json", R"({"store_url":"https://x.org","interstitial_id":"i"})");
@@ -84,18 +83,17 @@ TEST(LoadFromMemory, TheFirstFaultNamesTheFileAndTheEntry) {
        },
        "settings.json: setting 'store_url' must be an https address"},
       {"no learn table of a category", [](MemoryFiles& f) { f.erase("content/learn/fruits.json"); },
-       "content/learn/fruits.json: cannot be read"},
-      {"no screen data", [](MemoryFiles& f) { f.erase("screens.json"); },
-       "screens.json: cannot be read"},
+       "content/learn/fruits.json: missing"},
+      {"no screen data", [](MemoryFiles& f) { f.erase("screens.json"); }, "screens.json: missing"},
       {"a missing picture", [](MemoryFiles& f) { f.erase("pictures/words/cat.svg"); },
        "screens.json: picture 'card:cat' layer 1: image file 'pictures/words/cat.svg' is missing"},
       {"a truncated picture", [&](MemoryFiles& f) { half(f, "pictures/words/cat.svg"); },
        "screens.json: picture 'card:cat' layer 1: image file 'pictures/words/cat.svg' is not a "
-       "whole SVG or PNG file"},
+       "whole SVG file (it does not end with </svg>)"},
       {"a PNG cut off after its signature",
        [](MemoryFiles& f) { f.put("pictures/words/cat.svg", "\x89PNG\r\n\x1a\n0123456789"); },
        "screens.json: picture 'card:cat' layer 1: image file 'pictures/words/cat.svg' is not a "
-       "whole SVG or PNG file"},
+       "whole PNG file"},
       {"a missing sound", [](MemoryFiles& f) { f.erase("sounds/snd_alphabet_q.ogg"); },
        "sounds/snd_alphabet_q.ogg: missing: no recording for sound 'snd_alphabet_q'"},
       {"of three missing sounds, the first in order",

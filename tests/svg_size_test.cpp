@@ -1,5 +1,5 @@
 // Reading the size an SVG declares on its root element, as the rasteriser would take it.
-#include "platform/sdl/svg_size.hpp"
+#include "content/svg_size.hpp"
 
 #include <gtest/gtest.h>
 
