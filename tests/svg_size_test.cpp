@@ -44,5 +44,45 @@ TEST(SvgSize, WidthAndHeightOrElseTheViewBox) {
   }
 }
 
+// The root element stands after whatever XML allows before it; an <svg inside a comment or a
+// doctype is no root, and a text that ends before the root's tag does asks for more.
+TEST(SvgRoot, FoundAfterDeclarationsCommentsAndADoctype) {
+  using S = SvgRoot::Status;
+  const struct {
+    std::string text;
+    S status;
+    const char* tag;
+  } cases[] = {
+      {R"(<svg width="3" height="4"></svg>)", S::found, R"( width="3" height="4")"},
+      {"\xef\xbb\xbf <svg>", S::found, ""},
+      {"<svg/>", S::found, "/"},
+      {"<sv", S::needs_more, ""},
+      {"<!DOC", S::needs_more, ""},
+      {"<svg\n\tviewBox='0 0 1 1'>", S::found, "\n\tviewBox='0 0 1 1'"},
+      {R"(<?xml version="1.0"?><!-- licence --><svg a="b">)", S::found, R"( a="b")"},
+      {"<!-- " + std::string(5000, 'x') + " --><svg a='1'>", S::found, " a='1'"},
+      {R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "x.dtd"><svg>)", S::found, ""},
+      {R"(<!DOCTYPE svg [ <!ENTITY e "<svg width='9'>"> ]><svg k="v">)", S::found, R"( k="v")"},
+      {R"(<?xml?><?style x?><!--a--><!--b-->  <svg t=">">)", S::found, R"( t=">")"},
+      {R"(<!-- <svg width="1" height="1"> --><html>)", S::not_svg, ""},
+      {R"(<svgx width="1"><svg width="6" height="2">)", S::not_svg, ""},
+      {R"(<html><svg>)", S::not_svg, ""},
+      {"text <svg>", S::not_svg, ""},
+      {"\x89PNG\r\n\x1a\n", S::not_svg, ""},
+      {"<!-- a comment that does not end", S::needs_more, ""},
+      {R"(<?xml version="1.0")", S::needs_more, ""},
+      {R"(<svg width="3" height=)", S::needs_more, ""},
+      {R"(<svg width=">)", S::needs_more, ""},
+      {"   ", S::needs_more, ""},
+  };
+  for (const auto& c : cases) {
+    const SvgRoot root = svg_root(c.text);
+    EXPECT_EQ(root.status, c.status) << c.text;
+    if (c.status == S::found) {
+      EXPECT_EQ(root.tag, c.tag) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wg

@@ -109,12 +109,17 @@ SvgRoot svg_root(std::string_view text) {
     return true;
   };
   const auto starts = [&](std::string_view s) { return text.substr(at, s.size()) == s; };
+  // Whether the text ends within what may be the start of `s`, so that it cannot tell.
+  const auto cut_in = [&](std::string_view s) {
+    const std::string_view rest = text.substr(at);
+    return rest.size() < s.size() && s.substr(0, rest.size()) == rest;
+  };
   const SvgRoot more{SvgRoot::Status::needs_more, {}};
   for (;;) {
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     if (at == text.size()) return more;
     if (text[at] != '<') return {};
-    if (text.size() - at < 9) return more;  // enough to tell the constructs below apart
+    if (cut_in("<!--") || cut_in("<!DOCTYPE") || cut_in("<svg ")) return more;
     if (starts("<?")) {
       if (!skip_past("?>", at + 2)) return more;
     } else if (starts("<!--")) {
