@@ -269,6 +269,20 @@ TEST(LoadFromMemory, BoundsOnDrawingAndPlayingAreCheckedAtStartUp) {
        },
        "screens.json: picture 'button:quit' layer 0: '#\\x0d\\x0a\\x09' is not a colour "
        "\"#RRGGBB[AA]\""},
+      {"a NUL in a word of the card sounds",
+       [](MemoryFiles& f) {
+         edit_json(f, "content/card_sounds.json",
+                   [](auto& j) { j[std::string("ca\0t", 4)] = "snd_cat"; });
+       },
+       "content/card_sounds.json: word 'ca\\x00t': not a word of letters and '_'"},
+      {"a JSON file cut in a string of 10 MB",
+       [](MemoryFiles& f) { f.put("settings.json", "\"" + std::string(10 << 20, 'a')); },
+       "settings.json: not valid JSON: " +
+           ("[json.exception.parse_error.101] parse error at line 1, column 10485762: syntax "
+            "error while parsing value - invalid string: missing closing quote; last read: '\"" +
+            std::string(10 << 20, 'a'))
+               .substr(0, 200) +
+           "... (10485921 bytes)"},
       // A byte order mark is taken alike in every JSON file.
       {"a BOM before the screen data",
        [](MemoryFiles& f) { f.put("screens.json", "\xef\xbb\xbf" + *f.read("screens.json")); },

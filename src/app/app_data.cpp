@@ -26,8 +26,8 @@ void fill_learn_tables(AppData& d) {
   for (const auto& row : d.learn.screens()) {
     auto id = screens.find(row.screen);
     if (!id)
-      throw LoadError("learn table '" + row.category + "': screen '" + row.screen +
-                      "' is not in the screen data");
+      throw LoadError("learn table " + quoted_value(row.category) + ": screen " +
+                      quoted_value(row.screen) + " is not in the screen data");
     d.learn_tables.target_scale[static_cast<std::size_t>(id->index)] = row.target_scale;
     d.learn_tables.speaker_sounds[row.category][id->index] = row.sound;
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "content/file_checks.hpp"
@@ -57,18 +58,33 @@ std::string number_text(double v) {
   return text;
 }
 
-// A number the drawing can take: finite and from `lo` to `hi`.
-double bounded(double v, double lo, double hi, const std::string& where, std::string_view what) {
-  if (!(std::isfinite(v) && v >= lo && v <= hi))
-    throw LoadError(where + ": " + std::string(what) + " must be a number from " + number_text(lo) +
-                    " to " + number_text(hi) + " (it is " + number_text(v) + ")");
-  return v;
+bool within(double v, double lo, double hi) {
+  return std::isfinite(v) && v >= lo && v <= hi;
+}
+
+[[noreturn]] void out_of_bounds(double v, double lo, double hi, const std::string& where,
+                                std::string_view what) {
+  throw LoadError(where + ": " + std::string(what) + " must be a number from " + number_text(lo) +
+                  " to " + number_text(hi) + " (it is " + number_text(v) + ")");
+}
+
+// A number the drawing can take: finite and from `lo` to `hi`. `where` is a string, or a
+// function that makes one, called only for the message.
+template <typename Where>
+double bounded(double v, double lo, double hi, const Where& where, std::string_view what) {
+  if (within(v, lo, hi)) return v;
+  if constexpr (std::is_invocable_v<Where>)
+    out_of_bounds(v, lo, hi, where(), what);
+  else
+    out_of_bounds(v, lo, hi, where, what);
 }
 
 double number_field(element obj, const char* key, const std::string& where, double lo, double hi) {
   const element v = field(obj, key, where);
   if (!v.is_number()) throw LoadError(where + ": field '" + key + "' must be a number");
-  return bounded(double(v), lo, hi, where, std::string("field '") + key + "'");
+  const double n = double(v);
+  if (!within(n, lo, hi)) out_of_bounds(n, lo, hi, where, std::string("field '") + key + "'");
+  return n;
 }
 
 double optional_number(element obj, const char* key, double fallback, const std::string& where,
@@ -92,15 +108,20 @@ object object_field(element obj, const char* key, const std::string& where) {
 
 // A kind's or a screen's name: printable ASCII of a bounded length, so that the messages of
 // every later check can show it whole.
-std::string checked_name(std::string_view name, const std::string& where, const char* what) {
+template <typename Where>
+std::string_view checked_name(std::string_view name, const Where& where, const char* what) {
   const bool printable = std::all_of(name.begin(), name.end(), [](char c) {
     return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f;
   });
-  if (name.size() > ScreenBounds::max_name || !printable)
-    throw LoadError(where + ": " + what + " " + quoted_value(name) +
-                    " must be printable ASCII of at most " +
-                    std::to_string(ScreenBounds::max_name) + " bytes");
-  return std::string(name);
+  if (name.size() <= ScreenBounds::max_name && printable) return name;
+  std::string place;
+  if constexpr (std::is_invocable_v<Where>)
+    place = where();
+  else
+    place = where;
+  throw LoadError(place + ": " + what + " " + quoted_value(name) +
+                  " must be printable ASCII of at most " + std::to_string(ScreenBounds::max_name) +
+                  " bytes");
 }
 
 std::uint32_t colour(element v, const std::string& where) {
@@ -193,7 +214,8 @@ Design extent(const Picture& p) {
 }
 
 // A placement's scales within bounds, and its picture as scaled within `drawn` design sizes.
-void check_scales(const Placement& p, const std::string& where, Design d) {
+template <typename Where>
+void check_scales(const Placement& p, const Where& where, Design d) {
   const double most = ScreenBounds::max_scale;
   bounded(p.xscale, -most, most, where, "xscale");
   bounded(p.yscale, -most, most, where, "yscale");
@@ -201,10 +223,11 @@ void check_scales(const Placement& p, const std::string& where, Design d) {
   const double w = e.w * std::abs(p.xscale), h = e.h * std::abs(p.yscale);
   const double limit = ScreenBounds::drawn;
   if (w > limit * d.w || h > limit * d.h)
-    throw LoadError(where + ": at scale " + number_text(p.xscale) + " x " + number_text(p.yscale) +
-                    " its picture is drawn " + number_text(w) + " x " + number_text(h) +
-                    ", more than " + number_text(limit) + " times the design size (" +
-                    number_text(limit * d.w) + " x " + number_text(limit * d.h) + ")");
+    throw LoadError(where() + ": at scale " + number_text(p.xscale) + " x " +
+                    number_text(p.yscale) + " its picture is drawn " + number_text(w) + " x " +
+                    number_text(h) + ", more than " + number_text(limit) +
+                    " times the design size (" + number_text(limit * d.w) + " x " +
+                    number_text(limit * d.h) + ")");
 }
 
 Placement parse_placement(element e, KindRegistry& kinds, const std::string& swhere,
@@ -228,7 +251,7 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
     numbers[count++] = double(v);
   }
   std::string error;
-  Kind* kind = kinds.get(checked_name(kind_name, where(), "kind"), &error);
+  Kind* kind = kinds.get(checked_name(kind_name, where, "kind"), &error);
   if (!kind) throw LoadError(where() + ": " + error);
   if (!kind->has_picture())
     throw LoadError(where() + ": kind " + quoted_value(kind->name()) +
@@ -236,13 +259,13 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
   Placement p;
   p.kind = kind;
   const double reach = ScreenBounds::reach;
-  p.x = bounded(numbers[0], -reach * d.w, reach * d.w, where(), "x");
-  p.y = bounded(numbers[1], -reach * d.h, reach * d.h, where(), "y");
+  p.x = bounded(numbers[0], -reach * d.w, reach * d.w, where, "x");
+  p.y = bounded(numbers[1], -reach * d.h, reach * d.h, where, "y");
   p.xscale = count > 2 ? numbers[2] : 1.0;
   p.yscale = count > 3 ? numbers[3] : p.xscale;
   p.depth = count > 4 ? numbers[4] : 0.0;
-  check_scales(p, where(), d);
-  bounded(p.depth, -ScreenBounds::max_depth, ScreenBounds::max_depth, where(), "depth");
+  check_scales(p, where, d);
+  bounded(p.depth, -ScreenBounds::max_depth, ScreenBounds::max_depth, where, "depth");
   return p;
 }
 
@@ -276,21 +299,21 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
 
   // Every kind named here gets its picture, placed or not (some are created at run time).
   for (auto [key, pic] : object_field(data, "kinds", file)) {
-    const std::string where = file + ": kinds: " + quoted_value(key);
-    const std::string name = checked_name(key, where, "kind");
+    const auto where = [&] { return file + ": kinds: " + quoted_value(key); };
+    const std::string name(checked_name(key, where, "kind"));
     std::string error;
     Kind* kind = kinds.get(name, &error);
-    if (!kind) throw LoadError(where + ": " + error);
+    if (!kind) throw LoadError(where() + ": " + error);
     if (pic.is_null()) {
       kind->set_picture(Picture{});
       continue;
     }
     std::string_view picture_name;
     if (pic.get_string().get(picture_name))
-      throw LoadError(where + ": the picture must be a name or null");
+      throw LoadError(where() + ": the picture must be a name or null");
     auto it = pictures.find(picture_name);
     if (it == pictures.end())
-      throw LoadError(where + ": no picture named " + quoted_value(picture_name));
+      throw LoadError(where() + ": no picture named " + quoted_value(picture_name));
     kind->set_picture(it->second);
   }
 
@@ -298,7 +321,8 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   for (element entry : array_field(data, "screens", file)) {
     const std::string where = file + ": screen " + std::to_string(i++);
     Screen screen;
-    screen.name = checked_name(string_field(entry, "name", where), where, "name");
+    screen.name = string_field(entry, "name", where);
+    checked_name(screen.name, where, "name");
     const std::string swhere = file + ": screen " + quoted_value(screen.name);
     const array components = array_field(entry, "components", swhere);
     if (components.size() > ScreenBounds::max_components)

@@ -52,17 +52,32 @@ ClipLook read_clip_format(const FileEnds& file) {
   f.channels = static_cast<unsigned char>(head[packet + 11]);
   f.rate = static_cast<std::uint32_t>(little_endian(head, packet + 12, 4));
   const std::uint64_t serial = little_endian(head, 14, 4);
-  // The last page of the stream: the last capture pattern whose page ends where the file does.
-  for (std::size_t at = tail.rfind("OggS"); at != std::string_view::npos;
-       at = at == 0 ? std::string_view::npos : tail.rfind("OggS", at - 1)) {
-    if (!page_starts(tail, at) || little_endian(tail, at + 14, 4) != serial) continue;
-    if (page_length(tail, at) != tail.size() - at) continue;
-    const auto granule = static_cast<std::int64_t>(little_endian(tail, at + 6, 8));
-    if (granule < 0) break;
-    if (f.rate > 0) f.seconds = static_cast<double>(granule) / f.rate;
-    return {f, ""};
+  // The last page of the stream. When the whole file is at hand (every clip of a word is a
+  // few kilobytes), the pages are followed from the first, one header each; otherwise it is
+  // the last capture pattern in the tail whose page ends where the file does.
+  std::optional<std::size_t> last;
+  if (tail.size() == file.size) {
+    for (std::size_t at = 0; at < tail.size();) {
+      const auto length = page_starts(tail, at) ? page_length(tail, at) : std::nullopt;
+      if (!length || *length > tail.size() - at) {
+        last.reset();
+        break;
+      }
+      last = at;
+      at += *length;
+    }
+  } else {
+    for (std::size_t at = tail.rfind("OggS"); at != std::string_view::npos && !last;
+         at = at == 0 ? std::string_view::npos : tail.rfind("OggS", at - 1)) {
+      if (page_starts(tail, at) && page_length(tail, at) == tail.size() - at) last = at;
+    }
   }
-  return {std::nullopt, "does not end with a whole Ogg page of its stream"};
+  if (!last || little_endian(tail, *last + 14, 4) != serial)
+    return {std::nullopt, "does not end with a whole Ogg page of its stream"};
+  const auto granule = static_cast<std::int64_t>(little_endian(tail, *last + 6, 8));
+  if (granule < 0) return {std::nullopt, "does not end with a whole Ogg page of its stream"};
+  if (f.rate > 0) f.seconds = static_cast<double>(granule) / f.rate;
+  return {f, ""};
 }
 
 std::string sound_file_fault(const Files& files, std::string_view path) {
