@@ -299,8 +299,9 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
 
   // Every kind named here gets its picture, placed or not (some are created at run time).
   for (auto [key, pic] : object_field(data, "kinds", file)) {
-    const auto where = [&] { return file + ": kinds: " + quoted_value(key); };
-    const std::string name(checked_name(key, where, "kind"));
+    const std::string_view kind_name = key;  // a lambda takes no structured binding in clang 15
+    const auto where = [&] { return file + ": kinds: " + quoted_value(kind_name); };
+    const std::string name(checked_name(kind_name, where, "kind"));
     std::string error;
     Kind* kind = kinds.get(name, &error);
     if (!kind) throw LoadError(where() + ": " + error);
