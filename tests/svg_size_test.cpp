@@ -21,6 +21,8 @@ TEST(SvgSize, WidthAndHeightOrElseTheViewBox) {
       // The stroke-width of a child is not the root's width.
       {R"(<svg viewBox="0 0 8 2"><rect stroke-width="5" width="9" height="9"/></svg>)", 8, 2},
       {R"(<svgx width="1" height="1"><svg width="6" height="2">)", 6, 2},
+      // An <svg in a comment before the root is not the root.
+      {R"(<!-- <svg width="1" height="1"> --><svg width="5" height="4">)", 5, 4},
       // What the rasteriser works out on its own: no answer here.
       {R"(<svg width="100%" height="100%" viewBox="0 0 4 3">)", 0, 0},
       {R"(<svg width="10mm" height="5mm">)", 0, 0},

@@ -88,6 +88,10 @@ std::optional<SvgSize> svg_tag_size(std::string_view tag) {
 }
 
 std::optional<SvgSize> svg_declared_size(std::string_view text) {
+  // The root element where it stands; else the first <svg tag in the text, as before a
+  // rasteriser that reads the file whole finds it.
+  if (const SvgRoot root = svg_root(text); root.status == SvgRoot::Status::found)
+    return svg_tag_size(root.tag);
   std::size_t open = text.find("<svg");
   while (open != std::string_view::npos && open + 4 < text.size() &&
          !std::isspace(static_cast<unsigned char>(text[open + 4])))

@@ -14,7 +14,8 @@ struct SvgSize {
 
 // The root <svg> element's width and height when both are plain numbers or px, or its
 // viewBox's size when it has neither, as the SVG rasteriser takes them; nothing otherwise
-// (one of the two, percentages, other units, no root element). `text` is the file's start.
+// (one of the two, percentages, other units, no root element). `text` is the file's start: the
+// root as svg_root finds it, or else (a start too short to reach it) the first <svg tag.
 std::optional<SvgSize> svg_declared_size(std::string_view text);
 
 // The same from the text of the root element's start tag after "<svg" (its attributes).
