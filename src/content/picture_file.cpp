@@ -1,7 +1,6 @@
 #include "content/picture_file.hpp"
 
-#include <cstdio>
-
+#include "content/shown.hpp"
 #include "content/svg_size.hpp"
 
 namespace wg {
@@ -17,14 +16,8 @@ std::uint32_t big_endian(std::string_view bytes, std::size_t at) {
   return v;
 }
 
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
-
 std::string too_large(double w, double h, const char* what) {
-  return what + number(w) + "x" + number(h) + ", more than the " +
+  return what + number_text(w) + "x" + number_text(h) + ", more than the " +
          std::to_string(max_picture_side) + " pixels a side a picture may have";
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <string_view>
 #include <type_traits>
@@ -50,12 +49,6 @@ std::string string_field(element obj, const char* key, const std::string& where)
   if (field(obj, key, where).get_string().get(s))
     throw LoadError(where + ": field '" + key + "' must be a string");
   return std::string(s);
-}
-
-std::string number_text(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
 }
 
 bool within(double v, double lo, double hi) {
@@ -153,11 +146,11 @@ std::string check_image(const ImageFile& f, const Files& files) {
 Layer parse_layer(element j, const std::string& where, Design d, std::vector<ImageFile>& images) {
   Layer l;
   const auto type = string_field(j, "type", where);
-  const double reach = ScreenBounds::drawn;
-  l.x = optional_number(j, "x", 0, where, -reach * d.w, reach * d.w);
-  l.y = optional_number(j, "y", 0, where, -reach * d.h, reach * d.h);
-  l.w = number_field(j, "w", where, 0, reach * d.w);
-  l.h = number_field(j, "h", where, 0, reach * d.h);
+  const double k = ScreenBounds::drawn;
+  l.x = optional_number(j, "x", 0, where, -k * d.w, k * d.w);
+  l.y = optional_number(j, "y", 0, where, -k * d.h, k * d.h);
+  l.w = number_field(j, "w", where, 0, k * d.w);
+  l.h = number_field(j, "h", where, 0, k * d.h);
   if (type == "image") {
     l.type = Layer::Type::image;
     l.image = string_field(j, "image", where);
@@ -167,7 +160,7 @@ Layer parse_layer(element j, const std::string& where, Design d, std::vector<Ima
     images.push_back({where, l.image});
   } else if (type == "round_rect" || type == "ellipse") {
     l.type = type == "ellipse" ? Layer::Type::ellipse : Layer::Type::round_rect;
-    const double most = reach * std::max(d.w, d.h);
+    const double most = k * std::max(d.w, d.h);
     l.fill = colour(field(j, "fill", where), where);
     l.radius = optional_number(j, "radius", 0, where, 0, most);
     if (has_field(j, "stroke")) l.stroke = colour(field(j, "stroke", where), where);
@@ -188,11 +181,11 @@ Layer parse_layer(element j, const std::string& where, Design d, std::vector<Ima
 Picture parse_picture(element j, const std::string& where, Design d,
                       std::vector<ImageFile>& images) {
   Picture p;
-  const double reach = ScreenBounds::drawn;
-  p.w = number_field(j, "w", where, 0, reach * d.w);
-  p.h = number_field(j, "h", where, 0, reach * d.h);
-  p.ox = optional_number(j, "ox", 0, where, -reach * d.w, reach * d.w);
-  p.oy = optional_number(j, "oy", 0, where, -reach * d.h, reach * d.h);
+  const double k = ScreenBounds::drawn;
+  p.w = number_field(j, "w", where, 0, k * d.w);
+  p.h = number_field(j, "h", where, 0, k * d.h);
+  p.ox = optional_number(j, "ox", 0, where, -k * d.w, k * d.w);
+  p.oy = optional_number(j, "oy", 0, where, -k * d.h, k * d.h);
   if (has_field(j, "layers")) {
     const array layers = array_field(j, "layers", where);
     if (layers.size() > ScreenBounds::max_layers)
@@ -283,7 +276,7 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   const std::string design_where = file + ": design";
   const element design = field(data, "design", file);
   if (!design.is_object()) throw LoadError(file + ": field 'design' must be an object");
-  // The smallest design a placement's picture fits at all, so that every bound is a size.
+  // Every other bound is a multiple of the design size.
   out.width = number_field(design, "width", design_where, 1, ScreenBounds::max_design);
   out.height = number_field(design, "height", design_where, 1, ScreenBounds::max_design);
   const Design d{out.width, out.height};

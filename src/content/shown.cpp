@@ -1,5 +1,7 @@
 #include "content/shown.hpp"
 
+#include <cstdio>
+
 namespace wg {
 
 namespace {
@@ -39,6 +41,12 @@ std::string quoted_value(std::string_view text) {
   append_escaped(out, text.substr(0, keep));
   if (text.size() <= keep) return out + "'";
   return out + "...'" + length(text.size());
+}
+
+std::string number_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
 }
 
 }  // namespace wg

@@ -17,4 +17,7 @@ std::string shown(std::string_view text, std::size_t keep = 200);
 // 'cat', 'aaaa...' (10485760 bytes).
 std::string quoted_value(std::string_view text);
 
+// A number as a message shows it: at most six significant digits, 1e+308 for a huge one.
+std::string number_text(double v);
+
 }  // namespace wg

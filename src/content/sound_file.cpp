@@ -1,6 +1,6 @@
 #include "content/sound_file.hpp"
 
-#include <cstdio>
+#include "content/shown.hpp"
 
 namespace wg {
 
@@ -27,12 +27,6 @@ std::optional<std::size_t> page_length(std::string_view bytes, std::size_t at) {
   for (std::size_t i = 0; i < segments; ++i)
     body += static_cast<unsigned char>(bytes[at + page_header + i]);
   return page_header + segments + body;
-}
-
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", v);
-  return text;
 }
 
 }  // namespace
@@ -104,8 +98,8 @@ std::string sound_file_fault(const Files& files, std::string_view path) {
     return "is sampled at " + std::to_string(f.rate) + " Hz; a clip is sampled at " +
            std::to_string(min_clip_rate) + " to " + std::to_string(max_clip_rate) + " Hz";
   if (f.seconds > max_clip_seconds)
-    return "lasts " + number(f.seconds) + " s, longer than the " + number(max_clip_seconds) +
-           " s a word or a letter needs";
+    return "lasts " + number_text(f.seconds) + " s, longer than the " +
+           number_text(max_clip_seconds) + " s a word or a letter needs";
   return "";
 }
 
