@@ -213,9 +213,41 @@ TEST_F(BrokenAssets, TruncatedPictureIsRefusedAtStartUp) {
     svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::ofstream(file, std::ios::trunc) << svg.substr(0, svg.size() / 2);
-  EXPECT_NE(error().find("image file 'pictures/words/cat.svg' is not a whole SVG or PNG file"),
+  EXPECT_NE(error().find("image file 'pictures/words/cat.svg' is not a whole SVG file"),
             std::string::npos)
       << error();
+}
+
+// "cannot be read" is for what cannot be read, with the system's reason; "missing" for what is
+// not there; a picture or a clip that can be read but is of another kind is named so.
+TEST_F(BrokenAssets, WhatCannotBeReadIsNamedWithTheReason) {
+  const struct {
+    const char* file;  // replaced by a folder, or made the folder of another file
+    bool file_inside;  // true: a file stands where a folder of the path should be
+    const char* message;
+  } cases[] = {
+      {"settings.json", false, "/settings.json: cannot be read: it is a folder"},
+      {"content/menus.json", false, "/content/menus.json: cannot be read: it is a folder"},
+      {"screens.json", false, "/screens.json: cannot be read: it is a folder"},
+      {"pictures/ui/quit.svg", false,
+       "/screens.json: picture 'button:quit' layer 1: image file 'pictures/ui/quit.svg' cannot "
+       "be read: it is a folder"},
+      {"sounds/snd_button.ogg", false, "/sounds/snd_button.ogg: cannot be read: it is a folder"},
+      {"pictures/ui", true,
+       "/screens.json: picture 'button:close_animals' layer 1: image file "
+       "'pictures/ui/close_animals.svg' cannot be read: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::copy(WG_SOURCE_DIR "/assets", dir, fs::copy_options::recursive);
+    fs::remove_all(dir / c.file);
+    if (c.file_inside)
+      std::ofstream(dir / c.file) << "a file";
+    else
+      fs::create_directories(dir / c.file / "inside");
+    const std::string msg = error();
+    EXPECT_EQ(msg, dir.string() + c.message) << c.file;
+  }
 }
 
 TEST_F(BrokenAssets, RunnerExitsTwoWithTheMessage) {
@@ -225,7 +257,7 @@ TEST_F(BrokenAssets, RunnerExitsTwoWithTheMessage) {
   std::istringstream in;
   std::ostringstream out, err;
   EXPECT_EQ(sim_main(3, argv, in, out, err), 2);
-  EXPECT_NE(err.str().find("settings.json: cannot be read"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("settings.json: missing"), std::string::npos) << err.str();
   EXPECT_TRUE(out.str().empty());
 }
 

@@ -21,9 +21,7 @@ Settings Settings::parse(const std::string& text, const std::string& file) {
 }
 
 Settings Settings::load(const Files& files, std::string_view path) {
-  const auto text = files.read(path);
-  if (!text) throw LoadError(files.name(path) + ": cannot be read");
-  return parse(*text, files.name(path));
+  return parse(read_data_file(files, path), files.name(path));
 }
 
 }  // namespace wg
