@@ -7,6 +7,7 @@
 #   bash bench/floor_phases.sh [BUILD_DIR]   default build dir: build-bench
 #   RUNS=N      starts of each, default 15
 #   CORES=LIST  run pinned with taskset -c LIST (default: all cores)
+#   COLD=1      drop the page cache before every start (needs root; the whole machine's cache)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
@@ -31,6 +32,10 @@ lines_in() { if [[ -f $1 ]]; then wc -l <"$1"; else echo 0; fi; }
 start() {
   local name=$1 program=$2 pid i lines
   lines=$(lines_in "$out/$name")
+  if [[ ${COLD:-0} == 1 ]]; then
+    sync
+    echo 3 >/proc/sys/vm/drop_caches
+  fi
   # The wall clock is read just before the exec, in the process that then becomes the program.
   env SDL_AUDIODRIVER="${BENCH_AUDIO-dummy}" LD_PRELOAD="$build/libwg_phases.so" \
     FLOOR_PHASES_OUT="$out/$name" "${pin[@]}" python3 -c '
@@ -68,7 +73,7 @@ for k in keys:
 }
 echo
 echo "start-up phases, ms since exec (counts where named), medians (min-max) of $runs starts," \
-  "cores ${CORES:-all $(nproc)}, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  "cores ${CORES:-all $(nproc)}, $([[ ${COLD:-0} == 1 ]] && echo "page cache dropped before each" || echo "files in the page cache"), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-26s %-24s %s\n' "mark" "ours" "floor"
 join -a1 -a2 -e - -o 0,1.2,1.3,1.4,2.2,2.3,2.4 <(medians "$out/ours" | sort) \
   <(medians "$out/floor" | sort) | sort -k2 -g |

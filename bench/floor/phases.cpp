@@ -1,9 +1,11 @@
 // libwg_phases.so: the start-up phases of any SDL program, timed from inside without changing
 // it. Preloaded (LD_PRELOAD), it wraps the calls that mark each phase (main, SDL_Init, the
 // audio and window set-up, the rasters and the font, the first present) and, when the first
-// present returns, writes one line of milliseconds since exec to the file FLOOR_PHASES_OUT:
+// present returns (or the program ends before one), writes one line of milliseconds since
+// exec to the file FLOOR_PHASES_OUT:
 //   NAME=MS ... for each mark reached, and count_NAME=N / sum_NAME=MS for repeated calls.
 // FLOOR_T0_NS is the wall clock (ns) just before the exec (bench/floor_phases.sh sets it).
+// Both may be left unset when only the marks in a system call trace are wanted (below).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -11,6 +13,8 @@
 #include <dlfcn.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -32,6 +36,10 @@ enum Mark : std::size_t {
   preload,
   main_entered,
   loader_thread,
+  menus_open,
+  screens_open,
+  image_checks,
+  sound_checks,
   sdl_init_begin,
   sdl_init_end,
   audio_begin,
@@ -48,9 +56,10 @@ enum Mark : std::size_t {
   mark_count
 };
 constexpr std::array<const char*, mark_count> mark_names = {
-    "preload",   "main",       "loader_thread", "sdl_init_begin", "sdl_init_end", "audio_begin",
-    "audio_end", "data_ready", "trim_end",      "window_begin",   "window_end",   "renderer_end",
-    "icon_end",  "font_end",   "present_begin", "present_end"};
+    "preload",      "main",         "loader_thread",  "menus_open",    "screens_open",
+    "image_checks", "sound_checks", "sdl_init_begin", "sdl_init_end",  "audio_begin",
+    "audio_end",    "data_ready",   "trim_end",       "window_begin",  "window_end",
+    "renderer_end", "icon_end",     "font_end",       "present_begin", "present_end"};
 
 enum Sum : std::size_t { files_opened, files_before_data, images, sum_count };
 constexpr std::array<const char*, sum_count> sum_names = {"files", "files_before_data",
@@ -70,9 +79,16 @@ Record& record() {
   return r;
 }
 
+// With FLOOR_PHASES_STRACE set, each mark is also a system call that fails harmlessly,
+// access("/@NAME"), so that a trace of the system calls shows where each phase begins.
 void mark(Mark m) {
   long long unset = 0;
-  record().marks[m].compare_exchange_strong(unset, now_ns());
+  if (record().marks[m].compare_exchange_strong(unset, now_ns()) &&
+      std::getenv("FLOOR_PHASES_STRACE")) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/@%s", mark_names[m]);
+    access(path, F_OK);
+  }
 }
 
 bool reached(Mark m) {
@@ -110,6 +126,11 @@ F next(const char* name) {
 
 __attribute__((constructor)) void on_load() {
   mark(preload);
+}
+
+// A program that ends before it presents anything still gets its line.
+__attribute__((destructor)) void on_unload() {
+  write_record();
 }
 
 using Main = int (*)(int, char**, char**);
@@ -165,12 +186,26 @@ int malloc_trim(size_t pad) {
   return r;
 }
 
+// The loader's steps, known by the first file each opens: the menus (its first), the screen
+// data (its last JSON), a picture (the image checks, once the screen data is parsed) and a
+// sound's size (the sound checks, which stat).
 SDL_RWops* SDL_RWFromFile(const char* file, const char* mode) {
+  if (!reached(window_begin)) {
+    const std::string_view f(file);
+    if (f.ends_with("content/menus.json")) mark(menus_open);
+    if (f.ends_with("/screens.json")) mark(screens_open);
+    if (f.find("/pictures/") != std::string_view::npos) mark(image_checks);
+  }
   const long long t = now_ns();
   SDL_RWops* r = next<SDL_RWops* (*)(const char*, const char*)>("SDL_RWFromFile")(file, mode);
   add(files_opened, now_ns() - t);
   if (!reached(window_begin)) add(files_before_data, now_ns() - t);
   return r;
+}
+
+int stat(const char* path, struct stat* st) {
+  if (!reached(window_begin) && std::strstr(path, "/sounds/")) mark(sound_checks);
+  return next<int (*)(const char*, struct stat*)>("stat")(path, st);
 }
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
