@@ -21,14 +21,15 @@
 
 #include "platform/sdl/gpu_device.hpp"
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/mixer_sound_player.hpp"
 
 namespace {
 
-// The app's design space (assets/screens.json) and sound set-up (MixerSoundPlayer).
+// The app's design space (assets/screens.json, "design") and its sound set-up.
 constexpr double design_w = 1600;
 constexpr double design_h = 1000;
-constexpr int voice_count = 8;
-constexpr int buffer_frames = 512;
+constexpr int voice_count = wg::MixerSoundPlayer::voice_count;
+constexpr int buffer_frames = wg::MixerSoundPlayer::buffer_frames;
 
 void open_audio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // the app runs silently then too
