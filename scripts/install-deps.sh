@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libsimdjson-dev libcli11-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps clang libclang-rt-14-dev strace)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps clang libclang-rt-14-dev strace sox)
   packages+=(desktop-file-utils appstream dpkg-dev lintian)
   packages+=(aapt zipalign unzip)
 fi

@@ -1,11 +1,13 @@
 // The SDL_mixer player on SDL's dummy audio driver: voices under the priority rule, the clip
-// cache's bound, and silence, said once, for a missing device or a bad clip.
+// cache's bound (which no clip, however long, gets past), and silence, said once, for a missing
+// device, a bad clip or a clip too long to hold.
 #include "platform/sdl/mixer_sound_player.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "lines_log.hpp"
 #include "temp_assets.hpp"
@@ -137,6 +139,44 @@ TEST_F(MixerTest, AMissingOrBrokenClipIsSilentAndSaidOnceEach) {
     EXPECT_GT(line.size(), start.size() + 17) << "with the reason: " << line;
     EXPECT_EQ(line.substr(line.size() - 17), "; it stays silent") << line;
   }
+}
+
+TEST_F(MixerTest, AClipTooLongForTheCacheIsNeverHeldAndSaidOnce) {
+  // Ten minutes of Ogg Vorbis would take 115 MB decoded at 48 kHz stereo: its length is read
+  // from its header and it is refused before it is decoded. The WAVs: one whose file alone is
+  // over the bound, one whose decoded form is (4.4 MB and 5.3 MB at the device's rate).
+  const std::filesystem::path ten_minutes = assets.dir() / "sounds/ten_minutes.ogg";
+  const std::string sox = "sox -n -r 8000 -c 1 -C -1 '" + ten_minutes.string() +
+                          "' synth 600 sine 440 vol 0.1 2>/dev/null";
+  ASSERT_EQ(std::system(sox.c_str()), 0) << "needs sox (scripts/install-deps.sh --test)";
+  assets.write("sounds/big_file.ogg", wav(100));
+  assets.write("sounds/long_decoded.ogg", wav(30));
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"ten_minutes", "600 s long: decoded it would take more than"},
+               {"big_file", "its file has 4410044 bytes, more than"},
+               {"long_decoded", "more than the sound cache's 4194304"}};
+  MixerSoundPlayer player(files, log);
+  ASSERT_TRUE(player.has_device());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.lines.clear();
+    for (int i = 0; i < 3; ++i) player.play(c.name, 1);
+    EXPECT_FALSE(player.playing());
+    EXPECT_EQ(player.cached_clips(), 0u);
+    EXPECT_EQ(player.cached_bytes(), 0u);
+    ASSERT_EQ(log.lines.size(), 1u) << log.text();
+    const std::string start = std::string("wordgarden: sound '") + c.name + "' (" +
+                              files.name(std::string("sounds/") + c.name + ".ogg") + "): ";
+    EXPECT_EQ(log.lines[0].rfind(start, 0), 0u) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("4194304"), std::string::npos) << "names the bound";
+  }
+  player.play("short", 0);
+  EXPECT_TRUE(player.playing()) << "the clips that fit still play";
+  EXPECT_EQ(player.cached_clips(), 1u);
+  EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes);
 }
 
 TEST_F(MixerTest, WithNoAudioDeviceTheAppRunsOnSilentlyAndSaysSoOnce) {

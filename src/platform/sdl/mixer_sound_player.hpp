@@ -1,7 +1,9 @@
 // Sound through SDL_mixer: each named clip (sounds/NAME.ogg) plays once on one of a fixed set
 // of voices, chosen by choose_voice(). Clips are loaded on first use and kept in a cache
-// bounded in bytes; a clip that is playing is never evicted. With no audio device the player
-// stays silent; a clip that cannot be loaded stays silent too. Each says so once on the log.
+// bounded in bytes; a clip that is playing is never evicted. A clip whose decoded form would
+// not fit the bound is never held: its length is read from its header before it is decoded,
+// and it stays silent. With no audio device the player stays silent; a clip that cannot be
+// loaded stays silent too. Each says so once on the log.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -50,6 +52,10 @@ class MixerSoundPlayer : public SoundPlayer {
 
  private:
   Mix_Chunk* clip(const std::string& name);
+  // Whether the clip at `path`, open in `rw`, may be decoded: its file and its decoded form
+  // both within the cache's bound. Says why not on the log. Leaves `rw` at its start.
+  bool fits(const std::string& name, const std::string& path, SDL_RWops* rw);
+  void refuse(const std::string& name, const std::string& path, const std::string& why);
   bool chunk_playing(const ChunkPtr& chunk) const;
 
   const SdlFiles& files_;
@@ -57,6 +63,7 @@ class MixerSoundPlayer : public SoundPlayer {
   bool audio_subsystem_ = false;
   bool open_ = false;
   int frequency_ = 0;
+  std::size_t bytes_per_second_ = 0;  // of a decoded clip: the device's rate and format
   ByteLru<std::string, ChunkPtr> cache_;
   std::array<Voice, voice_count> voices_{};
   std::array<const Mix_Chunk*, voice_count> on_voice_{};
