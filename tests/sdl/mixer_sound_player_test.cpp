@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -87,12 +88,73 @@ TEST_F(MixerTest, TheNinthSoundIsDroppedUnlessItOutranksAPriorityZeroOne) {
 TEST_F(MixerTest, PauseHoldsTheVoicesAndResumeLetsThemGoOn) {
   MixerSoundPlayer player(files, log);
   ASSERT_TRUE(player.has_device());
+  ASSERT_NE(player.rest(), nullptr);
   player.play("long", 0);
   player.pause();
   EXPECT_EQ(Mix_Paused(-1), 1);
+  EXPECT_TRUE(player.rest()->resting()) << "the device rests at once in the background";
   player.resume();
   EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_TRUE(player.playing());
+  EXPECT_FALSE(player.rest()->resting()) << "a voice goes on";
+  player.stop_all();
+  player.pause();
+  player.resume();
+  EXPECT_TRUE(player.rest()->resting()) << "nothing to play: it stays at rest";
+}
+
+// Counts the buffers the mixer hands to the device, and which of them last held sound.
+struct Loudness {
+  std::atomic<std::uint64_t> buffers{0};
+  std::atomic<std::uint64_t> last_loud{0};
+  static void post(int, void* stream, int len, void* self) {
+    auto* l = static_cast<Loudness*>(self);
+    const auto* samples = static_cast<const std::int16_t*>(stream);
+    const std::uint64_t n = l->buffers.fetch_add(1) + 1;
+    for (int i = 0; i < len / 2; ++i) {
+      if (samples[i] != 0) {
+        l->last_loud = n;
+        return;
+      }
+    }
+  }
+};
+
+// Calls rest_if_quiet() as the frame loop does, every 5 ms, until the device rests; whether it
+// did within two seconds.
+bool frames_until_rest(MixerSoundPlayer& player) {
+  for (int i = 0; i < 400; ++i) {
+    player.rest_if_quiet();
+    if (player.rest()->resting()) return true;
+    SDL_Delay(5);
+  }
+  return false;
+}
+
+TEST_F(MixerTest, TheDeviceRestsOnlyOnceTheLastSoundIsThroughAndWakesForTheNext) {
+  MixerSoundPlayer player(files, log);
+  ASSERT_TRUE(player.has_device());
+  ASSERT_NE(player.rest(), nullptr);
+  Loudness loud;
+  ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, &Loudness::post, nullptr, &loud), 0);
+  EXPECT_TRUE(frames_until_rest(player)) << "at rest from the start";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::uint64_t before = loud.buffers;
+    player.play("short", 0);
+    EXPECT_FALSE(player.rest()->resting()) << "woken by the sound itself, not a frame later";
+    ASSERT_TRUE(frames_until_rest(player));
+    EXPECT_FALSE(player.playing()) << "never while a sound plays";
+    // The 0.2 s sound was mixed, every buffer of it, and at least two silent buffers after it
+    // carried the last one through to the device.
+    EXPECT_GT(loud.last_loud, before);
+    EXPECT_GE(loud.buffers - loud.last_loud, 2u);
+    const std::uint64_t mixed = player.rest()->buffers_mixed();
+    SDL_Delay(60);
+    EXPECT_EQ(player.rest()->buffers_mixed(), mixed) << "at rest, nothing is mixed";
+  }
+  Mix_UnregisterEffect(MIX_CHANNEL_POST, &Loudness::post);
+  EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(MixerTest, ClipsLoadOnceAndTheCacheKeepsToItsBoundButNeverDropsAPlayingClip) {

@@ -13,6 +13,7 @@ MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t 
   }
   audio_subsystem_ = true;
   Mix_Init(MIX_INIT_OGG);
+  const AudioStatuses before = audio_statuses();
   for (int rate : {48000, 44100}) {
     if (Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, buffer_frames, nullptr, 0) == 0) {
       open_ = true;
@@ -30,10 +31,12 @@ MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t 
   bytes_per_second_ = static_cast<std::size_t>(frequency_) * static_cast<std::size_t>(channels) *
                       (SDL_AUDIO_BITSIZE(format) / 8);
   Mix_AllocateChannels(voice_count);
+  rest_.emplace(opened_device(before, audio_statuses()));
 }
 
 MixerSoundPlayer::~MixerSoundPlayer() {
   if (open_) {
+    rest_.reset();
     Mix_HaltChannel(-1);
     cache_.clear();
     Mix_CloseAudio();
@@ -123,6 +126,7 @@ void MixerSoundPlayer::play(std::string_view name, int priority) {
   if (Mix_PlayChannel(*voice, chunk, 0) < 0) return;
   voices_[v] = {true, priority, ++started_};
   on_voice_[v] = chunk;
+  rest_->wake();
 }
 
 void MixerSoundPlayer::stop_all() {
@@ -130,11 +134,19 @@ void MixerSoundPlayer::stop_all() {
 }
 
 void MixerSoundPlayer::pause() {
-  if (open_) Mix_Pause(-1);
+  if (!open_) return;
+  Mix_Pause(-1);
+  rest_->rest();
 }
 
 void MixerSoundPlayer::resume() {
-  if (open_) Mix_Resume(-1);
+  if (!open_) return;
+  Mix_Resume(-1);
+  if (playing()) rest_->wake();
+}
+
+void MixerSoundPlayer::rest_if_quiet() {
+  if (open_) rest_->check(playing());
 }
 
 bool MixerSoundPlayer::playing() const {
