@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev dpkg-dev
   nlohmann-json3-dev libsimdjson-dev libcli11-dev
 )
 if [ "${1:-}" = "--test" ]; then
