@@ -1,5 +1,24 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build libraries from Debian's source packages (web-libs.sh,
-# mixer-lib.sh); the caller defines say, die and sudo.
+# mixer-lib.sh); the caller defines say and die.
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# install_missing PACKAGE...: installs those of Debian's packages that are not installed.
+install_missing() {
+  local p missing=()
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
 #
 # fetch_debian_sources DIR LOG NAME=VERSION...: unpacks each source package into DIR/src
 # (DIR/src/NAME-UPSTREAM_VERSION), with apt's output in LOG. Apt runs on a private

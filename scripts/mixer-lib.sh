@@ -30,20 +30,9 @@ die() {
   exit 1
 }
 
-missing=()
-for p in "${tools[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+# shellcheck source=scripts/debian-source.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
+install_missing "${tools[@]}"
 
 compiler=$(cc --version | head -n 1)
 hash=$(printf '%s\n' "$source_package=$source_version" "$compiler" \
@@ -72,8 +61,6 @@ mkdir -p "$work"
 fetch=$(mktemp -d)
 trap 'rm -rf "$fetch"' EXIT
 say "building into $prefix (log in $work)"
-# shellcheck source=scripts/debian-source.sh
-source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
 fetch_debian_sources "$fetch" "$work/fetch.log" "$source_package=$source_version"
 dir="$fetch/src/$source_package-${source_version%-*}"
 

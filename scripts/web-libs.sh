@@ -35,20 +35,9 @@ die() {
   exit 1
 }
 
-missing=()
-for p in "${tools[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+# shellcheck source=scripts/debian-source.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
+install_missing "${tools[@]}"
 
 # Debian's Emscripten finds Debian's acorn only through NODE_PATH. It runs on Debian's
 # Python, whatever python3 comes first on PATH: each of the thousands of emcc calls then
@@ -94,8 +83,6 @@ fetch=$(mktemp -d)
 trap 'rm -rf "$fetch"' EXIT
 started=$SECONDS
 say "building into $prefix (logs in $work, $jobs jobs)"
-# shellcheck source=scripts/debian-source.sh
-source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
 fetch_debian_sources "$fetch" "$work/fetch.log" "${sources[@]}"
 src="$fetch/src"
 
