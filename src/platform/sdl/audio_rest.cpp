@@ -21,6 +21,18 @@ SDL_AudioDeviceID opened_device(const AudioStatuses& before, const AudioStatuses
   return found;
 }
 
+bool driver_may_rest(const char* driver) {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  (void)driver;
+  return false;
+#else
+  if (!driver) return false;
+  for (std::string_view d : {"pulseaudio", "alsa", "sndio", "dsp", "jack", "disk", "dummy"})
+    if (d == driver) return true;
+  return false;
+#endif
+}
+
 AudioRest::AudioRest(SDL_AudioDeviceID device) : device_(device) {
   // Counted after every mix, on the audio thread, with the device's lock held.
   if (device_ && !Mix_RegisterEffect(MIX_CHANNEL_POST, &AudioRest::count, nullptr, this))

@@ -6,7 +6,9 @@
 // point of calling the mixer, mixes that sound at once. The device rests only after a few
 // buffers of silence have been mixed since the last sound ended, so that every buffer that
 // held sound has been handed to the device (through SDL's own conversion, if any) and nothing
-// is cut.
+// is cut. SDL itself pauses its Android devices the same way. Only with the drivers that feed
+// the device from SDL's own audio thread: with PipeWire's, the lock is taken on PipeWire's
+// loop thread, and on Android SDL's Java side takes it to pause, so there it would stall.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace wg {
 
@@ -23,6 +26,9 @@ using AudioStatuses = std::array<SDL_AudioStatus, 16>;
 AudioStatuses audio_statuses();
 // The device that plays now and did not before; 0 when there is none, or more than one.
 SDL_AudioDeviceID opened_device(const AudioStatuses& before, const AudioStatuses& after);
+// Whether a device of SDL's audio driver `driver` (SDL_GetCurrentAudioDriver(); may be null)
+// may rest: a driver whose device SDL's own audio thread feeds, on a desktop.
+bool driver_may_rest(const char* driver);
 
 class AudioRest {
  public:
@@ -30,7 +36,8 @@ class AudioRest {
   // through SDL's conversion, one more for good measure (about 32 ms at 48 kHz).
   static constexpr std::uint64_t quiet_buffers = 3;
 
-  // For the device SDL_mixer has open as `device` (0: none, and it never rests).
+  // For the device SDL_mixer has open as `device` (0: none, and it never rests) on a driver
+  // that may rest (driver_may_rest).
   explicit AudioRest(SDL_AudioDeviceID device);
   ~AudioRest();  // lets the device go, so that it can be closed
   AudioRest(const AudioRest&) = delete;

@@ -31,7 +31,8 @@ MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t 
   bytes_per_second_ = static_cast<std::size_t>(frequency_) * static_cast<std::size_t>(channels) *
                       (SDL_AUDIO_BITSIZE(format) / 8);
   Mix_AllocateChannels(voice_count);
-  rest_.emplace(opened_device(before, audio_statuses()));
+  rest_.emplace(
+      driver_may_rest(SDL_GetCurrentAudioDriver()) ? opened_device(before, audio_statuses()) : 0);
 }
 
 MixerSoundPlayer::~MixerSoundPlayer() {
