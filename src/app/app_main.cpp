@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/interstitial_pacing.hpp"
 #include "app/app_data.hpp"
@@ -23,6 +25,7 @@
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
+#include "platform/sdl/quiet_probes.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/standin_ads_view.hpp"
@@ -82,7 +85,8 @@ Loading load_in_background(const wg::Files& files) {
   return wg::start_or_defer(load, [](auto& job) { return std::async(std::launch::async, job); });
 }
 
-int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
+int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe,
+            std::vector<std::string> environment) {
   std::optional<std::string> start;
   if (probe) start = probe->start();
   wg::StderrLog log;
@@ -124,7 +128,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
   wg::SteadyClock clock;
   wg::InterstitialPacing ads(standin, clock);
 
-  wg::SdlUrlOpener urls(log);
+  wg::SdlUrlOpener urls(log, std::move(environment));
   // Seeded from the clock, as the components ask for.
   wg::SeededRandom random(std::nullopt);
 #ifdef __ANDROID__
@@ -162,11 +166,18 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
 }  // namespace
 
 int wg::app_main(AppProbe* probe) {
+  // The store page opens with the environment the app was given, not the one it sets below
+  // for its own libraries.
+  std::vector<std::string> environment = wg::current_environment();
 #if defined(__linux__) && !defined(__ANDROID__)
   // The app takes no text from the keyboard, so X's input method needs no compose table:
   // without this, SDL's X11 start-up parses the locale's whole table, some 10 ms. Set before any
   // thread starts; a table the user names still counts.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // No bus daemon started, no sound server's folders made where none runs
+  // (platform/sdl/quiet_probes.hpp).
+  for (const auto& s : wg::quiet_probe_settings(&std::getenv))
+    setenv(s.name.c_str(), s.value.c_str(), 0);
 #endif
   std::filesystem::path assets;
 #ifdef __ANDROID__
@@ -196,7 +207,7 @@ int wg::app_main(AppProbe* probe) {
     SDL_Quit();
     return 1;
   }
-  const int status = run_app(files, loading, probe);
+  const int status = run_app(files, loading, probe, std::move(environment));
   SDL_Quit();
   return status;
 }
