@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/standin_ads_view.hpp"
 #include "platform/sdl/stderr_log.hpp"
+#include "platform/sdl/x11_window_gone.hpp"
 #include "platform/standin/standin_ads.hpp"
 #include "runtime/seeded_random.hpp"
 #include "runtime/start_or_defer.hpp"
@@ -196,6 +197,7 @@ int wg::app_main(AppProbe* probe) {
   // on the first open, without a lock. A file that is missing is the loader's to report.
   wg::prime(files, "settings.json");
   Loading loading = load_in_background(files);
+  wg::end_cleanly_when_the_window_goes();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
     return 1;

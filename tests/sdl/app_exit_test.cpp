@@ -87,5 +87,37 @@ TEST_F(AppExit, ClosingTheWindowEndsWithZero) {
   EXPECT_EQ(o.status, 0) << o.err;
 }
 
+// The X server destroys the window (a window manager's "destroy", `xdotool windowclose`) or
+// drops the app's connection (xkill, `xdotool windowkill`): the app ends as after a close,
+// with 0 and none of Xlib's words. In a window under an Xvfb of the test's own.
+TEST_F(AppExit, AWindowClosedFromOutsideEndsWithZero) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  for (const char* how : {"windowclose", "windowkill"}) {
+    const std::string script = std::string(R"sh(
+      dir=$(mktemp -d)
+      Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+      server=$!
+      for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
+      export DISPLAY=":$(cat "$dir/display")"
+      timeout 30 "$0" >/dev/null &
+      app=$!
+      window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Word Garden$" | head -1)
+      sleep 1
+      xdotool )sh") + how + R"sh( "$window"
+      wait "$app"
+      status=$?
+      kill "$server"
+      rm -rf "$dir"
+      exit "$status")sh";
+    const Outcome o = run_app("-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" +
+                                  std::string(WG_SOURCE_ASSETS),
+                              "bash -c '" + script + "'");
+    EXPECT_EQ(o.status, 0) << how << ": " << o.err;
+    EXPECT_EQ(o.err.find("X Error"), std::string::npos) << how << ": " << o.err;
+    EXPECT_EQ(o.err.find("X connection"), std::string::npos) << how << ": " << o.err;
+  }
+}
+
 }  // namespace
 }  // namespace wg
