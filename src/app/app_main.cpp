@@ -11,6 +11,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -63,6 +64,14 @@ bool shows_nothing_unasked(const std::string& driver) {
   return true;
 }
 
+// A failure's one line; memory running out is named as such, not by its exception's name.
+void say_failure(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e))
+    std::cerr << "wordgarden: not enough memory to go on (" << e.what() << ")\n";
+  else
+    std::cerr << "wordgarden: " << e.what() << '\n';
+}
+
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
 // Loads the assets on a thread of its own, so that they load while SDL opens the display:
@@ -108,7 +117,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe,
       if (!first) throw std::runtime_error("no screen is named '" + *start + "' to start on");
     }
   } catch (const std::exception& e) {
-    std::cerr << "wordgarden: " << e.what() << '\n';
+    say_failure(e);
     return 1;
   }
 
@@ -159,7 +168,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe,
     if (probe) probe->report(front);
     return status;
   } catch (const std::exception& e) {
-    std::cerr << "wordgarden: " << e.what() << '\n';
+    say_failure(e);
     return 1;
   }
 }
@@ -204,8 +213,16 @@ int wg::app_main(AppProbe* probe) {
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (shows_nothing_unasked(driver ? driver : "")) {
-    std::cerr << "wordgarden: no display to open a window on (SDL found none and chose its '"
-              << driver << "' video driver, which shows nothing)\n";
+    // A display named but not opened (refused, or no file handle left for its connection) is
+    // said as such.
+    const char* named = std::getenv("DISPLAY");
+    if (!named || !*named) named = std::getenv("WAYLAND_DISPLAY");
+    if (named && *named)
+      std::cerr << "wordgarden: the display '" << named << "' cannot be opened (SDL chose its '"
+                << driver << "' video driver instead, which shows nothing)\n";
+    else
+      std::cerr << "wordgarden: no display to open a window on (SDL found none and chose its '"
+                << driver << "' video driver, which shows nothing)\n";
     SDL_Quit();
     return 1;
   }

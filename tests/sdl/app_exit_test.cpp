@@ -65,6 +65,17 @@ TEST_F(AppExit, WithNoDisplaySetItSaysSoAndExitsWithOne) {
       << o.err;
 }
 
+// A display named but not to be opened (no server there, or no file handle left for the
+// connection) is said as such, not as no display at all.
+TEST_F(AppExit, ADisplayThatCannotBeOpenedIsNamed) {
+  const Outcome o = run_app(
+      "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 SDL_AUDIODRIVER=dummy", "timeout 10");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("wordgarden: the display ':987' cannot be opened (SDL chose its"),
+            std::string::npos)
+      << o.err;
+}
+
 TEST_F(AppExit, BadAssetsAreNamedAndExitWithOne) {
   const Outcome o =
       run_app("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=/nonexistent-assets");
