@@ -12,7 +12,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(desktop-file-utils appstream dpkg-dev lintian)
   packages+=(aapt zipalign unzip)
   # The privacy test: a sound server to run beside, and clicks in the app's window.
-  packages+=(pulseaudio xdotool)
+  packages+=(pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon xdotool)
 fi
 
 missing=()

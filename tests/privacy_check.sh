@@ -3,8 +3,8 @@
 # fresh HOME, under strace, and fails if it opens a network socket, creates, opens for writing,
 # links, renames or removes any file or folder, or starts any program. Twice: with no sound
 # server and no session bus (the star is pressed there, and the one program allowed is the
-# system's address opener, a stand-in here), then beside a running sound server (pulseaudio,
-# when installed), whose sound the app must then use.
+# system's address opener, a stand-in here), then beside a running pulseaudio and beside a
+# running PipeWire (each when installed), whose sound the app must then use.
 #   privacy_check.sh APP        (KEEP=1: keep the traces, and print their folder)
 set -euo pipefail
 app=$(realpath "$1")
@@ -61,14 +61,15 @@ check_run() {
   mkdir -p "$work/$name"
   env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u DBUS_SESSION_BUS_ADDRESS -u PULSE_SERVER \
     -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$work/bin:$PATH" "$@" \
-    timeout -s INT 8 strace -ff -qq -o "$trace" \
+    timeout -k 5 -s INT 8 strace -ff -qq -o "$trace" \
     -e "trace=socket,connect,open,openat,creat,mkdir,mkdirat,symlink,symlinkat,link,linkat,$(
     )rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,execve" \
     "$app" >/dev/null 2>"$work/$name/stderr" &
   local run=$!
   if [ "$star" = star ]; then press_star; fi
-  wait "$run" || true
-  local bad=0 app_traces=() f
+  local bad=0 status=0 app_traces=() f
+  wait "$run" || status=$?
+  if [ "$status" -eq 137 ]; then echo "$name: the app did not end within 5 s of an interrupt"; bad=1; fi
   for f in "$trace".*; do
     if grep -q "^execve(\"$work/bin/xdg-open\"" "$f"; then continue; fi
     app_traces+=("$f")
@@ -126,11 +127,47 @@ if command -v pulseaudio >/dev/null; then
   sleep 0.5
   touch "$work/stamp"
   check_run sound nostar HOME="$HOME_DIR" XDG_RUNTIME_DIR="$runtime" || bad=1
-  if grep -q 'no sound device' "$work/sound/stderr"; then
+  if grep -q 'no sound' "$work/sound/stderr"; then
     echo "sound: the app did not use the running sound server:"; cat "$work/sound/stderr"
     bad=1
   fi
 else
-  echo "pulseaudio is not installed: the run beside a sound server is left out"
+  echo "pulseaudio is not installed: the run beside it is left out"
+fi
+
+# Beside PipeWire with its PulseAudio server and its session manager, as on most desktops now;
+# they keep their own HOME, and the app's has no PulseAudio cookie (PipeWire makes none), which
+# libpulse would make.
+if command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
+    command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null &&
+    command -v pactl >/dev/null; then
+  HOME_DIR="$work/home-pipewire"
+  runtime="$work/pipewire-runtime"
+  mkdir -p "$HOME_DIR" "$runtime" "$work/pipewire-home"
+  chmod 700 "$runtime"
+  # The session manager's bus, for it alone.
+  bus=$(HOME="$work/pipewire-home" dbus-daemon --session --fork --print-address=1 \
+    --print-pid=3 3>"$work/bus.pid" | head -1)
+  pids+=("$(cat "$work/bus.pid")")
+  for server in pipewire pipewire-pulse wireplumber; do
+    HOME="$work/pipewire-home" XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
+      "$server" >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.5
+  done
+  for _ in $(seq 50); do [ -S "$runtime/pulse/native" ] && break; sleep 0.1; done
+  HOME="$work/pipewire-home" XDG_RUNTIME_DIR="$runtime" \
+    pactl load-module module-null-sink sink_name=privacy_check >/dev/null
+  sleep 0.5
+  touch "$work/stamp"
+  check_run pipewire nostar HOME="$HOME_DIR" XDG_RUNTIME_DIR="$runtime" || bad=1
+  if grep -q 'no sound' "$work/pipewire/stderr"; then
+    echo "pipewire: the app did not use the running sound server:"
+    cat "$work/pipewire/stderr"
+    bad=1
+  fi
+else
+  echo "pipewire, pipewire-pulse, wireplumber, dbus-daemon or pactl is not installed:" \
+    "the run beside PipeWire is left out"
 fi
 exit $bad

@@ -88,6 +88,32 @@ TEST_F(QuietProbes, AServerFoundThroughTheOldLinkInHomeIsLeftAlone) {
 TEST_F(QuietProbes, WhatTheUserSetStays) {
   EXPECT_TRUE(
       settings({{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/x"}, {"PULSE_SERVER", "tcp:h"}}).empty());
+  const fs::path runtime = dir / "run";
+  serve(runtime / "pipewire-0");
+  EXPECT_EQ(settings({{"XDG_RUNTIME_DIR", runtime.string()}, {"SDL_AUDIODRIVER", "alsa"}})
+                .count("SDL_AUDIODRIVER"),
+            0u);
+}
+
+// Through PipeWire's PulseAudio server libpulse would make a cookie file in HOME; SDL's
+// PipeWire driver comes first where PipeWire runs, and only there.
+TEST_F(QuietProbes, WherePipeWireRunsItsDriverComesFirst) {
+  const fs::path runtime = dir / "run";
+  serve(runtime / "bus");
+  serve(runtime / "pulse" / "native");
+  EXPECT_TRUE(settings({{"XDG_RUNTIME_DIR", runtime.string()}}).empty());
+  serve(runtime / "pipewire-0");
+  EXPECT_EQ(settings({{"XDG_RUNTIME_DIR", runtime.string()}}),
+            (std::map<std::string, std::string>{
+                {"SDL_AUDIODRIVER", "pipewire,pulseaudio,alsa,sndio,dsp,jack"}}));
+  serve(dir / "elsewhere" / "pw");
+  EXPECT_EQ(
+      settings({{"PIPEWIRE_REMOTE", (dir / "elsewhere" / "pw").string()}}).count("SDL_AUDIODRIVER"),
+      1u);
+  EXPECT_EQ(
+      settings({{"PIPEWIRE_RUNTIME_DIR", (dir / "elsewhere").string()}, {"PIPEWIRE_REMOTE", "pw"}})
+          .count("SDL_AUDIODRIVER"),
+      1u);
 }
 
 }  // namespace

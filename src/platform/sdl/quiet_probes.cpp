@@ -52,6 +52,16 @@ std::vector<fs::path> pulse_sockets(const std::function<const char*(const char*)
   return places;
 }
 
+// PipeWire's own socket, where PipeWire runs.
+bool pipewire_running(const std::function<const char*(const char*)>& get) {
+  const char* dir = get("PIPEWIRE_RUNTIME_DIR");
+  if (!dir || !*dir) dir = get("XDG_RUNTIME_DIR");
+  const char* remote = get("PIPEWIRE_REMOTE");
+  const fs::path name = remote && *remote ? remote : "pipewire-0";
+  if (name.is_absolute()) return socket_at(name);
+  return dir && *dir && socket_at(fs::path(dir) / name);
+}
+
 }  // namespace
 
 std::vector<EnvironmentSetting> quiet_probe_settings(
@@ -69,6 +79,11 @@ std::vector<EnvironmentSetting> quiet_probe_settings(
     for (const auto& p : places) running = running || socket_at(p);
     if (!running) settings.push_back({"PULSE_SERVER", "unix:" + places.front().string()});
   }
+  // Where PipeWire runs, SDL's PipeWire driver first: through its PulseAudio server, libpulse
+  // would make a cookie file in a HOME that has none, which PipeWire needs no more than a
+  // local PulseAudio does. The rest in SDL's own order.
+  if (!get("SDL_AUDIODRIVER") && pipewire_running(get))
+    settings.push_back({"SDL_AUDIODRIVER", "pipewire,pulseaudio,alsa,sndio,dsp,jack"});
   return settings;
 }
 

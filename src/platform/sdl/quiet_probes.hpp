@@ -5,7 +5,8 @@
 // (~/.config/pulse with a link to /tmp/pulse-*, or $XDG_RUNTIME_DIR/pulse) and may start the
 // sound server. The app writes nothing and starts nothing, so where no such service is
 // running it points each library at the place a running one would be, through the variables
-// they read; where one runs, or the user set the variable, nothing changes.
+// they read; where one runs, or the user set the variable, nothing changes. Where PipeWire
+// runs, SDL talks to it directly rather than through libpulse, which would make a cookie file.
 #pragma once
 
 #include <functional>
