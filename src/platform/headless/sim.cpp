@@ -70,7 +70,8 @@ void add_runner_options(CLI::App& app, GivenOptions& given) {
        given.data);
   text("--start", "SCREEN", "open SCREEN first instead of the intro", given.start);
   text("--seed", "N", "seed the random choices with N (default: the clock)", given.seed);
-  text("--frames", "N", "run at least N frames (default: to the script's last frame)",
+  text("--frames", "N",
+       "run at least N frames, at most 10000000 (default: to the script's last frame)",
        given.frames);
   app.add_flag("--android", given.android, "run as on an Android device");
 }
