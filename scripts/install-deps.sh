@@ -11,6 +11,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps clang libclang-rt-14-dev strace sox)
   packages+=(desktop-file-utils appstream dpkg-dev lintian)
   packages+=(aapt zipalign unzip)
+  # The privacy test: a sound server to run beside, and clicks in the app's window.
+  packages+=(pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon xdotool)
 fi
 
 missing=()
