@@ -3,11 +3,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <iostream>
 #include <ostream>
+#include <vector>
 
 #include "app/app_data.hpp"
 #include "content/folder_files.hpp"
+#include "content/picture_file.hpp"
+#include "content/sound_file.hpp"
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #ifdef WG_BENCH_SDL_FILES
@@ -76,6 +80,32 @@ void BM_LoadAllDataThroughSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllDataThroughSdl)->Unit(benchmark::kMillisecond);
 #endif
+
+// The start-up look at every picture's and clip's header, on one thread (the load shares it
+// among four), as the app reads them: the cost of each look is mostly opening the file.
+void BM_PictureAndClipHeaders(benchmark::State& state) {
+#ifdef WG_BENCH_SDL_FILES
+  const wg::SdlFiles files(WG_SOURCE_ASSETS);
+#else
+  const wg::FolderFiles& files = source_files();
+#endif
+  std::vector<std::string> pictures, clips;
+  const std::filesystem::path root(WG_SOURCE_ASSETS);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root / "pictures"))
+    if (e.path().extension() == ".svg" || e.path().extension() == ".png")
+      pictures.push_back(e.path().lexically_relative(root).generic_string());
+  for (const auto& e : std::filesystem::directory_iterator(root / "sounds"))
+    clips.push_back(e.path().lexically_relative(root).generic_string());
+  for (auto _ : state) {
+    for (const auto& p : pictures) benchmark::DoNotOptimize(wg::picture_file_fault(files, p));
+    for (const auto& c : clips) benchmark::DoNotOptimize(wg::sound_file_fault(files, c));
+  }
+  state.counters["files"] = static_cast<double>(pictures.size() + clips.size());
+  state.counters["per_file"] = benchmark::Counter(
+      static_cast<double>(pictures.size() + clips.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PictureAndClipHeaders)->Unit(benchmark::kMillisecond);
 
 // One frame while the reveal runs, on the learn screen with the most components.
 void BM_FrameBusiestLearnScreen(benchmark::State& state) {

@@ -24,4 +24,11 @@ void fault(const char* what, const std::string& detail) {
   std::abort();
 }
 
+void expect_one_printable_line(const std::string& message) {
+  if (message.size() > 4096) fault("message of more than 4096 bytes", message.substr(0, 200));
+  for (const char c : message)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+      fault("message with a byte that is no printable ASCII", message);
+}
+
 }  // namespace wg::fuzz

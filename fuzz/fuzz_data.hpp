@@ -18,4 +18,8 @@ std::unique_ptr<KindRegistry> fresh_kinds(const AppData& data);
 // Stops the run with a message when a target's own oracle finds a fault.
 [[noreturn]] void fault(const char* what, const std::string& detail);
 
+// A refusal's message is one line of printable ASCII of bounded length: whatever bytes the
+// data holds are escaped and long values cut.
+void expect_one_printable_line(const std::string& message);
+
 }  // namespace wg::fuzz

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the fuzzers' seed corpora from the project's real files: a few screens cut out of
-assets/screens.json (with the pictures and kinds they need), assets/settings.json, the script
-lines of tests/scenarios/, and advert notification maps. Run from anywhere; it rewrites its own
+assets/screens.json (with the pictures and kinds they need) and the same at and beyond the
+start-up bounds, assets/settings.json, the script lines of tests/scenarios/, advert
+notification maps, and picture and clip files with the variants start-up must read alike. Run from anywhere; it rewrites its own
 files in fuzz/corpus/ and leaves the others (inputs kept from findings) alone."""
 import json
 import pathlib
 import shutil
+import struct
+import zlib
 
 root = pathlib.Path(__file__).resolve().parent.parent
 corpus = root / "fuzz" / "corpus"
@@ -50,6 +53,34 @@ def cut(data, names):
     return {"design": data["design"], "pictures": pictures, "kinds": kinds, "screens": screens}
 
 
+def png(width, height):
+    """A real PNG of one grey pixel row per line, `width` x `height`."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    rows = b"".join(b"\0" + b"\x80" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def bounded_cuts(data):
+    """The main menu at the start-up bounds (accepted) and just beyond them (refused)."""
+    base = cut(data, ["rm_intro", "rm_main_menu"])
+    out = {}
+    edge = json.loads(json.dumps(base))
+    menu = edge["screens"][1]["components"]
+    menu[1] = ["quit_button", 6400, -4000, 16, -16, 1000000]
+    menu[3] = ["menu_button:rm_learn_menu", 530, 500, 7.6]
+    out["at_the_bounds"] = edge
+    beyond = json.loads(json.dumps(base))
+    beyond["screens"][1]["components"][3] = ["menu_button:rm_learn_menu", 530, 500, 100]
+    out["scale_100"] = beyond
+    crowded = json.loads(json.dumps(base))
+    crowded["screens"][1]["components"] += [["quit_button", 95, 95]] * 100
+    out["too_many_components"] = crowded
+    return out
+
+
 def script_lines(path):
     # The scenario files put expected trace lines ("> ...", "!> ...") beside the script.
     lines = [l for l in path.read_text().splitlines() if not l.lstrip().startswith((">", "!>"))]
@@ -57,7 +88,7 @@ def script_lines(path):
 
 
 def main():
-    for d in ("screen_data", "settings", "script", "notification"):
+    for d in ("screen_data", "settings", "script", "notification", "media_header"):
         (corpus / d).mkdir(parents=True, exist_ok=True)
 
     data = json.loads((root / "assets" / "screens.json").read_text())
@@ -65,7 +96,28 @@ def main():
         text = json.dumps(cut(data, screens), indent=1, sort_keys=True)
         (corpus / "screen_data" / (name + ".json")).write_text(text + "\n")
 
+    for name, cut_data in bounded_cuts(data).items():
+        text = json.dumps(cut_data, indent=1, sort_keys=True)
+        (corpus / "screen_data" / (name + ".json")).write_text(text + "\n")
+    main_menu = json.dumps(cut(data, ["rm_main_menu"]), indent=1, sort_keys=True)
+    (corpus / "screen_data" / "bom.json").write_bytes(b"\xef\xbb\xbf" + main_menu.encode())
+
     shutil.copy(root / "assets" / "settings.json", corpus / "settings" / "settings.json")
+    (corpus / "settings" / "bom.json").write_bytes(
+        b"\xef\xbb\xbf" + (root / "assets" / "settings.json").read_bytes())
+
+    media = corpus / "media_header"
+    svg = (root / "assets" / "pictures" / "ui" / "quit.svg").read_bytes()
+    (media / "quit.svg").write_bytes(svg)
+    (media / "licence_first.svg").write_bytes(
+        b'<?xml version="1.0" encoding="UTF-8"?>\n<!-- ' + b"licence " * 100 + b"-->\n"
+        b'<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "svg11.dtd" [ <!ENTITY a "<svg>"> ]>\n'
+        + svg)
+    (media / "bom.svg").write_bytes(b"\xef\xbb\xbf" + svg)
+    (media / "grey_16x8.png").write_bytes(png(16, 8))
+    (media / "wide_2049x1.png").write_bytes(png(2049, 1))
+    for sound in ("snd_button", "snd_race_car", "snd_alphabet_a"):
+        shutil.copy(root / "assets" / "sounds" / (sound + ".ogg"), media / (sound + ".ogg"))
 
     for path in sorted((root / "tests" / "scenarios").glob("*.txt")):
         (corpus / "script" / path.name).write_text(script_lines(path))

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
-targets=(screen_data settings script notification)
+targets=(screen_data settings script notification media_header)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWG_FUZZ=ON -DWG_APP=OFF -DWG_BENCH=OFF >/dev/null

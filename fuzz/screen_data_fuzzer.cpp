@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } catch (const wg::LoadError& e) {
     if (std::string(e.what()).rfind(file, 0) != 0)
       wg::fuzz::fault("message without the file", e.what());
+    wg::fuzz::expect_one_printable_line(e.what());
   }
   return 0;
 }

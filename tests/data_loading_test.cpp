@@ -128,6 +128,57 @@ TEST(Settings, StoreAddressMustBeHttpsAndEveryKeyPresent) {
   EXPECT_EQ(ok.store_url, "https://x.org/p?id=1");
 }
 
+// The store address goes to the system's opener: an https page on a named host, no
+// credentials, printable ASCII only, at most 2048 characters. An empty reason: accepted.
+TEST(Settings, StoreAddressIsAnHttpsPageOnANamedHostInPrintableAscii) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://x.org", ""},
+      {"https://x.org:443/a/b?c=d&e=f#g", ""},
+      {"https://xn--bcher-kva.example/app", ""},
+      {"https://x.org/mail@example.org", ""},
+      {"https://x.org/" + std::string(2048 - 14, 'a'), ""},
+      {"https://x.org/" + std::string(2048 - 13, 'a'), "2049 characters, more than 2048"},
+      {"https://x.org/" + std::string(10 << 20, 'a'), "10485774 characters, more than 2048"},
+      {"https://x.org/\u0085", "byte 14 (0xC2) is no printable ASCII character"},
+      {"https://x.org/\u202Egpj.exe", "byte 14 (0xE2) is no printable ASCII character"},
+      {"https://x.org/a\u00A0b", "byte 15 (0xC2) is no printable ASCII character"},
+      {"https://b\u00FCcher.example/", "byte 9 (0xC3) is no printable ASCII character"},
+      {"https://x.org/\\u001b[31m", "byte 14 (0x1B) is no printable ASCII character"},
+      {"https://x.org/\\t", "byte 14 (0x09) is no printable ASCII character"},
+      {"https://x.org/\\u007f", "byte 14 (0x7F) is no printable ASCII character"},
+      {"https://x.org/ a", "byte 14 (0x20) is no printable ASCII character but a space"},
+      {"https://user:pw@x.org/", "it names a user or password"},
+      {"https://user@x.org/", "it names a user or password"},
+      {"https://@x.org/", "it names a user or password"},
+      {"https://", "it names no host"},
+      {"https:///path", "it names no host"},
+      {"https://:443/", "it names no host"},
+      {"https://?q", "it names no host"},
+      {"https://x_y.org/", "its host 'x_y.org' is not a name of letters, digits, '-' and '.'"},
+      {"https://[::1]/", "its host '[' is not a name"},
+      {"https://-x.org/", "its host '-x.org' is not a name"},
+      {"https://x.org:/", "its port ':' is not a number from 1 to 65535"},
+      {"https://x.org:0/", "its port ':0' is not"},
+      {"https://x.org:65536/", "its port ':65536' is not"},
+      {"https://x.org:99999999999999999999/", "its port ':99999999999999999999' is not"},
+      {"https://x.org:1:2/", "its port ':1:2' is not"},
+      {"HTTPS://x.org/", "it does not start with https://"},
+      {"ftp://x.org/", "it does not start with https://"},
+  };
+  for (const auto& [url, reason] : cases) {
+    const std::string text =
+        R"({"store_url":")" + url + R"(","banner_id":"b","interstitial_id":"i"})";
+    const std::string shown = url.substr(0, 40);
+    if (reason.empty()) {
+      EXPECT_EQ(Settings::parse(text, "s.json").store_url, url) << shown;
+      continue;
+    }
+    const std::string msg = load_error([&] { Settings::parse(text, "s.json"); });
+    EXPECT_EQ(msg.rfind("s.json: setting 'store_url' must be an https address: " + reason, 0), 0u)
+        << shown << ": got " << msg.substr(0, 200);
+  }
+}
+
 // Copies the source assets and breaks one thing in the copy.
 class BrokenAssets : public testing::Test {
  protected:
@@ -213,9 +264,41 @@ TEST_F(BrokenAssets, TruncatedPictureIsRefusedAtStartUp) {
     svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::ofstream(file, std::ios::trunc) << svg.substr(0, svg.size() / 2);
-  EXPECT_NE(error().find("image file 'pictures/words/cat.svg' is not a whole SVG or PNG file"),
+  EXPECT_NE(error().find("image file 'pictures/words/cat.svg' is not a whole SVG file"),
             std::string::npos)
       << error();
+}
+
+// "cannot be read" is for what cannot be read, with the system's reason; "missing" for what is
+// not there; a picture or a clip that can be read but is of another kind is named so.
+TEST_F(BrokenAssets, WhatCannotBeReadIsNamedWithTheReason) {
+  const struct {
+    const char* file;  // replaced by a folder, or made the folder of another file
+    bool file_inside;  // true: a file stands where a folder of the path should be
+    const char* message;
+  } cases[] = {
+      {"settings.json", false, "/settings.json: cannot be read: it is a folder"},
+      {"content/menus.json", false, "/content/menus.json: cannot be read: it is a folder"},
+      {"screens.json", false, "/screens.json: cannot be read: it is a folder"},
+      {"pictures/ui/quit.svg", false,
+       "/screens.json: picture 'button:quit' layer 1: image file 'pictures/ui/quit.svg' cannot "
+       "be read: it is a folder"},
+      {"sounds/snd_button.ogg", false, "/sounds/snd_button.ogg: cannot be read: it is a folder"},
+      {"pictures/ui", true,
+       "/screens.json: picture 'button:close_animals' layer 1: image file "
+       "'pictures/ui/close_animals.svg' cannot be read: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::copy(WG_SOURCE_DIR "/assets", dir, fs::copy_options::recursive);
+    fs::remove_all(dir / c.file);
+    if (c.file_inside)
+      std::ofstream(dir / c.file) << "a file";
+    else
+      fs::create_directories(dir / c.file / "inside");
+    const std::string msg = error();
+    EXPECT_EQ(msg, dir.string() + c.message) << c.file;
+  }
 }
 
 TEST_F(BrokenAssets, RunnerExitsTwoWithTheMessage) {
@@ -225,7 +308,7 @@ TEST_F(BrokenAssets, RunnerExitsTwoWithTheMessage) {
   std::istringstream in;
   std::ostringstream out, err;
   EXPECT_EQ(sim_main(3, argv, in, out, err), 2);
-  EXPECT_NE(err.str().find("settings.json: cannot be read"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("settings.json: missing"), std::string::npos) << err.str();
   EXPECT_TRUE(out.str().empty());
 }
 

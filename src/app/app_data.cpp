@@ -1,12 +1,15 @@
 #include "app/app_data.hpp"
 
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "ads/ad_kinds.hpp"
 #include "app/data_dir.hpp"
 #include "content/file_checks.hpp"
 #include "content/load_error.hpp"
+#include "content/shown.hpp"
+#include "content/sound_file.hpp"
 #include "learn/learn_kinds.hpp"
 #include "quiz/quiz_kinds.hpp"
 #include "screens/screen_kinds.hpp"
@@ -23,8 +26,8 @@ void fill_learn_tables(AppData& d) {
   for (const auto& row : d.learn.screens()) {
     auto id = screens.find(row.screen);
     if (!id)
-      throw LoadError("learn table '" + row.category + "': screen '" + row.screen +
-                      "' is not in the screen data");
+      throw LoadError("learn table " + quoted_value(row.category) + ": screen " +
+                      quoted_value(row.screen) + " is not in the screen data");
     d.learn_tables.target_scale[static_cast<std::size_t>(id->index)] = row.target_scale;
     d.learn_tables.speaker_sounds[row.category][id->index] = row.sound;
   }
@@ -38,8 +41,10 @@ void check_sounds(AppData& d) {
   const std::vector<std::string> names(d.sounds.begin(), d.sounds.end());
   const auto fault = first_failure(names.size(), [&](std::size_t i) -> std::string {
     const auto path = "sounds/" + names[i] + ".ogg";
-    if (d.files.ends(path, 0, 0)) return "";
-    return d.files.name(path) + ": missing: no recording for sound '" + names[i] + "'";
+    const std::string why = sound_file_fault(d.files, path);
+    if (why.empty()) return "";
+    return shown(d.files.name(path)) + ": " + why +
+           (why == "missing" ? ": no recording for sound " + quoted_value(names[i]) : "");
   });
   if (!fault.empty()) throw LoadError(fault);
 }
@@ -55,6 +60,18 @@ void define_kinds(KindRegistry& kinds, const AppData& d) {
 }
 
 std::unique_ptr<AppData> AppData::load(const Files& files) {
+  try {
+    return load_checked(files);
+  } catch (const std::bad_alloc&) {
+    // Data within every bound fits in a few megabytes: the machine or a limit on the process
+    // gave too little for it.
+    const std::string root = files.name("");
+    throw LoadError("out of memory while loading the assets" +
+                    (root.empty() ? std::string() : " from " + shown(root)));
+  }
+}
+
+std::unique_ptr<AppData> AppData::load_checked(const Files& files) {
   std::unique_ptr<AppData> d(new AppData(files));
   d->settings = Settings::load(files, "settings.json");
   d->menus = Menus::load(files, "content/menus.json");

@@ -22,7 +22,8 @@ namespace wg {
 class AppData {
  public:
   // Reads the assets from `files`, which must outlive the data. Throws LoadError with a
-  // message naming the file and the entry at the first fault.
+  // message naming the file and the entry at the first fault, and one saying so when memory
+  // runs out.
   static std::unique_ptr<AppData> load(const Files& files);
   static std::unique_ptr<AppData> load(const Files&& files) = delete;
 
@@ -44,6 +45,7 @@ class AppData {
 
  private:
   explicit AppData(const Files& f) : files(f) {}
+  static std::unique_ptr<AppData> load_checked(const Files& files);
 };
 
 // Defines every kind family in `kinds`, the factories reading the tables of `d`.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/load_error.hpp"
+#include "content/shown.hpp"
 
 namespace wg {
 
@@ -81,25 +82,26 @@ Catalogue::Catalogue(const Menus& menus, const LearnContent& learn) {
   std::size_t total = 0;
   for (const auto& run : learn_runs()) {
     auto it = by_group.find(run.group);
-    const std::string where = std::string("learn run '") + run.group + "'";
+    const std::string where = "learn run " + quoted_value(run.group);
     if (it == by_group.end()) throw LoadError(where + ": missing from the learn content");
     const auto& rows = it->second;
     if (static_cast<int>(rows.size()) != run.count)
       throw LoadError(where + ": holds " + std::to_string(rows.size()) + " screens, must hold " +
                       std::to_string(run.count));
     if (rows.front()->screen != run.entry)
-      throw LoadError(where + ": must begin with its entry screen '" + run.entry + "'");
+      throw LoadError(where + ": must begin with its entry screen '" + std::string(run.entry) +
+                      "'");
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const std::string& name = rows[i]->screen;
       bool ok = run.prefix ? name == run.prefix + std::to_string(i + 1)
                            : named_screen_ok(name, run.group);
       if (!ok)
         throw LoadError(
-            where + ": screen '" + name + "' breaks the naming rules" +
+            where + ": screen " + quoted_value(name) + " breaks the naming rules" +
             (run.prefix ? std::string(" (expected '") + run.prefix + std::to_string(i + 1) + "')"
                         : std::string()));
       if (!names.insert(name).second)
-        throw LoadError(where + ": screen '" + name + "' stands twice");
+        throw LoadError(where + ": screen " + quoted_value(name) + " stands twice");
       order_.push_back(name);
     }
     total += rows.size();
@@ -114,12 +116,13 @@ Catalogue::Catalogue(const Menus& menus, const LearnContent& learn) {
 
   // Every menu entry names a screen of the catalogue.
   for (const auto& m : menus.menus) {
-    if (!names.count(m.screen)) throw LoadError("menus: '" + m.screen + "' is not a menu");
+    if (!names.count(m.screen))
+      throw LoadError("menus: " + quoted_value(m.screen) + " is not a menu");
     for (const auto& e : m.entries) {
       bool quiz = e.target == quiz_name(false, 1) || e.target == quiz_name(true, 1);
       if (!names.count(e.target) && !quiz)
-        throw LoadError("menus: entry '" + e.entry + "' of '" + m.screen + "' targets '" +
-                        e.target + "', which is no screen");
+        throw LoadError("menus: entry " + quoted_value(e.entry) + " of " + quoted_value(m.screen) +
+                        " targets " + quoted_value(e.target) + ", which is no screen");
     }
   }
 }
@@ -128,8 +131,8 @@ void Catalogue::check(const ScreenList& screens, const std::string& file) const 
   const auto& all = screens.all();
   for (std::size_t i = 0; i < all.size() && i < order_.size(); ++i) {
     if (all[i].name != order_[i])
-      throw LoadError(file + ": screen " + std::to_string(i) + " is '" + all[i].name +
-                      "', the screen order needs '" + order_[i] + "' there");
+      throw LoadError(file + ": screen " + std::to_string(i) + " is " + quoted_value(all[i].name) +
+                      ", the screen order needs " + quoted_value(order_[i]) + " there");
   }
   if (all.size() != order_.size())
     throw LoadError(file + ": holds " + std::to_string(all.size()) + " screens, must hold " +

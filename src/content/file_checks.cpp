@@ -1,6 +1,8 @@
 #include "content/file_checks.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,8 +23,17 @@ std::string first_failure(std::size_t count, const std::function<std::string(std
   const std::size_t stride = std::max<std::size_t>(
       1, std::min({max_threads, std::size_t{std::thread::hardware_concurrency()},
                    (count + per_thread - 1) / per_thread}));
+  // A check that throws all the same (memory running out as it builds its message) must not
+  // end the process from a thread of the pool: the first such fault is thrown again here.
+  std::mutex fault_lock;
+  std::exception_ptr fault;
   const auto run = [&](std::size_t first) {
-    for (std::size_t i = first; i < count; i += stride) messages[i] = check(i);
+    try {
+      for (std::size_t i = first; i < count; i += stride) messages[i] = check(i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(fault_lock);
+      if (!fault) fault = std::current_exception();
+    }
   };
   {
     std::vector<std::jthread> pool;
@@ -35,6 +46,7 @@ std::string first_failure(std::size_t count, const std::function<std::string(std
     }
     run(0);
   }  // the pool joins here
+  if (fault) std::rethrow_exception(fault);
 #endif
   for (const auto& m : messages)
     if (!m.empty()) return m;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "content/file_fault.hpp"
+
 namespace wg {
 
 namespace {
@@ -46,6 +48,10 @@ std::optional<FileEnds> FolderFiles::ends(std::string_view path, std::size_t hea
   }
   if (!in) return std::nullopt;
   return out;
+}
+
+std::string FolderFiles::fault(std::string_view path) const {
+  return local_file_fault(root_ / path);
 }
 
 std::string FolderFiles::name(std::string_view path) const {

@@ -17,6 +17,7 @@ class FolderFiles : public Files {
                                std::size_t tail) const override;
   // The root and the path joined.
   std::string name(std::string_view path) const override;
+  std::string fault(std::string_view path) const override;
 
   const std::filesystem::path& root() const { return root_; }
 

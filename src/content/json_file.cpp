@@ -1,20 +1,34 @@
 #include "content/json_file.hpp"
 
+#include "content/file_fault.hpp"
+#include "content/shown.hpp"
+
 namespace wg {
 
-nlohmann::json parse_json_text(const std::string& text, const std::string& file) {
+std::string_view without_bom(std::string_view text) {
+  constexpr std::string_view bom = "\xef\xbb\xbf";
+  if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+  return text;
+}
+
+nlohmann::json parse_json_text(std::string_view text, const std::string& file) {
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(without_bom(text));
   } catch (const nlohmann::json::exception& e) {
-    // A syntax error, or a number beyond the range of a double (out_of_range).
-    throw LoadError(file + ": not valid JSON: " + e.what());
+    // A syntax error, or a number beyond the range of a double (out_of_range). The library
+    // quotes the token it stopped at, which may be long or hold any byte.
+    throw LoadError(file + ": not valid JSON: " + shown(e.what()));
   }
 }
 
+std::string read_data_file(const Files& files, std::string_view path) {
+  auto text = files.read(path);
+  if (!text) throw LoadError(files.name(path) + ": " + unreadable(files, path));
+  return std::move(*text);
+}
+
 nlohmann::json read_json_file(const Files& files, std::string_view path) {
-  const auto text = files.read(path);
-  if (!text) throw LoadError(files.name(path) + ": cannot be read");
-  return parse_json_text(*text, files.name(path));
+  return parse_json_text(read_data_file(files, path), files.name(path));
 }
 
 const nlohmann::json& field(const nlohmann::json& obj, const char* key, const std::string& where) {

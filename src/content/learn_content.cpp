@@ -3,6 +3,7 @@
 #include <set>
 
 #include "content/json_file.hpp"
+#include "content/shown.hpp"
 
 namespace wg {
 
@@ -36,14 +37,14 @@ LearnContent LearnContent::load(const Files& files, const std::string& dir,
   if (!sounds.is_object()) throw LoadError(sounds_file + ": expected an object word -> sound");
   std::set<std::string> seen_sounds;
   for (const auto& [word, sound] : sounds.items()) {
-    const std::string where = sounds_file + ": word '" + word + "'";
+    const std::string where = sounds_file + ": word " + quoted_value(word);
     if (!word_ok(word)) throw LoadError(where + ": not a word of letters and '_'");
     if (!sound.is_string()) throw LoadError(where + ": the sound must be a string");
     const auto name = sound.get<std::string>();
     if (name.rfind("snd_", 0) != 0)
-      throw LoadError(where + ": sound '" + name + "' must start with snd_");
+      throw LoadError(where + ": sound " + quoted_value(name) + " must start with snd_");
     if (!seen_sounds.insert(name).second)
-      throw LoadError(where + ": sound '" + name + "' already belongs to another word");
+      throw LoadError(where + ": sound " + quoted_value(name) + " already belongs to another word");
     c.card_sounds_[word] = name;
   }
 
@@ -67,19 +68,20 @@ LearnContent LearnContent::load(const Files& files, const std::string& dir,
       const auto& rows = array_field(groups[g], "screens", gwhere);
       if (rows.empty()) throw LoadError(gwhere + ": no screens");
       for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::string where = file + ": group '" + group + "' row " + std::to_string(r);
+        std::string where = file + ": group " + quoted_value(group) + " row " + std::to_string(r);
         LearnScreen s;
         s.screen = string_field(rows[r], "screen", where);
-        where = file + ": screen '" + s.screen + "'";
+        where = file + ": screen " + quoted_value(s.screen);
         s.word = string_field(rows[r], "word", where);
         s.sound = string_field(rows[r], "sound", where);
         s.category = cat.name;
         s.group = group;
         s.target_scale = scale_field(rows[r], category_scale, where);
         if (!c.card_sounds_.count(s.word))
-          throw LoadError(where + ": word '" + s.word + "' has no row in " + sounds_file);
+          throw LoadError(where + ": word " + quoted_value(s.word) + " has no row in " +
+                          sounds_file);
         if (s.sound.rfind("snd_", 0) != 0)
-          throw LoadError(where + ": sound '" + s.sound + "' must start with snd_");
+          throw LoadError(where + ": sound " + quoted_value(s.sound) + " must start with snd_");
         if (c.by_screen_.count(s.screen))
           throw LoadError(where + ": screen already stands in a learn table");
         c.by_screen_[s.screen] = c.screens_.size();

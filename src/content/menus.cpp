@@ -1,6 +1,7 @@
 #include "content/menus.hpp"
 
 #include "content/json_file.hpp"
+#include "content/shown.hpp"
 
 namespace wg {
 
@@ -17,7 +18,7 @@ Menus Menus::load(const Files& files, std::string_view path) {
   for (std::size_t i = 0; i < menus.size(); ++i) {
     Menu menu;
     menu.screen = string_field(menus[i], "screen", file + ": menu " + std::to_string(i));
-    const std::string where = file + ": menu '" + menu.screen + "'";
+    const std::string where = file + ": menu " + quoted_value(menu.screen);
     for (const auto& e : array_field(menus[i], "entries", where)) {
       menu.entries.push_back({string_field(e, "entry", where), string_field(e, "target", where)});
     }

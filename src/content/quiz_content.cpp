@@ -5,6 +5,7 @@
 
 #include "content/catalogue.hpp"
 #include "content/json_file.hpp"
+#include "content/shown.hpp"
 
 namespace wg {
 
@@ -16,7 +17,8 @@ std::string letters_field(const nlohmann::json& entry, const char* key, const st
     if (!is_letter(c)) {
       if (c == '_' && std::string_view(key) == "word")
         throw LoadError(where + ": words of one part only (no '_'): there is one row of slots");
-      throw LoadError(where + ": " + key + " '" + s + "' must hold lower-case letters a to z only");
+      throw LoadError(where + ": " + key + " " + quoted_value(s) +
+                      " must hold lower-case letters a to z only");
     }
   }
   return s;

@@ -2,12 +2,17 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "content/file_checks.hpp"
 #include "content/json_file.hpp"
+#include "content/picture_file.hpp"
+#include "content/shown.hpp"
 #include "runtime/kind.hpp"
 
 // The screen data is the one large file the app reads at every start (some 0.8 MB): it is parsed
@@ -46,14 +51,38 @@ std::string string_field(element obj, const char* key, const std::string& where)
   return std::string(s);
 }
 
-double number_field(element obj, const char* key, const std::string& where) {
-  const element v = field(obj, key, where);
-  if (!v.is_number()) throw LoadError(where + ": field '" + key + "' must be a number");
-  return double(v);
+bool within(double v, double lo, double hi) {
+  return std::isfinite(v) && v >= lo && v <= hi;
 }
 
-double optional_number(element obj, const char* key, double fallback, const std::string& where) {
-  return has_field(obj, key) ? number_field(obj, key, where) : fallback;
+[[noreturn]] void out_of_bounds(double v, double lo, double hi, const std::string& where,
+                                std::string_view what) {
+  throw LoadError(where + ": " + std::string(what) + " must be a number from " + number_text(lo) +
+                  " to " + number_text(hi) + " (it is " + number_text(v) + ")");
+}
+
+// A number the drawing can take: finite and from `lo` to `hi`. `where` is a string, or a
+// function that makes one, called only for the message.
+template <typename Where>
+double bounded(double v, double lo, double hi, const Where& where, std::string_view what) {
+  if (within(v, lo, hi)) return v;
+  if constexpr (std::is_invocable_v<Where>)
+    out_of_bounds(v, lo, hi, where(), what);
+  else
+    out_of_bounds(v, lo, hi, where, what);
+}
+
+double number_field(element obj, const char* key, const std::string& where, double lo, double hi) {
+  const element v = field(obj, key, where);
+  if (!v.is_number()) throw LoadError(where + ": field '" + key + "' must be a number");
+  const double n = double(v);
+  if (!within(n, lo, hi)) out_of_bounds(n, lo, hi, where, std::string("field '") + key + "'");
+  return n;
+}
+
+double optional_number(element obj, const char* key, double fallback, const std::string& where,
+                       double lo, double hi) {
+  return has_field(obj, key) ? number_field(obj, key, where, lo, hi) : fallback;
 }
 
 array array_field(element obj, const char* key, const std::string& where) {
@@ -70,29 +99,38 @@ object object_field(element obj, const char* key, const std::string& where) {
   return o;
 }
 
+// A kind's or a screen's name: printable ASCII of a bounded length, so that the messages of
+// every later check can show it whole.
+template <typename Where>
+std::string_view checked_name(std::string_view name, const Where& where, const char* what) {
+  const bool printable = std::all_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f;
+  });
+  if (name.size() <= ScreenBounds::max_name && printable) return name;
+  std::string place;
+  if constexpr (std::is_invocable_v<Where>)
+    place = where();
+  else
+    place = where;
+  throw LoadError(place + ": " + what + " " + quoted_value(name) +
+                  " must be printable ASCII of at most " + std::to_string(ScreenBounds::max_name) +
+                  " bytes");
+}
+
 std::uint32_t colour(element v, const std::string& where) {
   std::string_view s;
   if (v.get_string().get(s)) throw LoadError(where + ": a colour must be a string \"#RRGGBB[AA]\"");
   if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
       s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-    throw LoadError(where + ": '" + std::string(s) + "' is not a colour \"#RRGGBB[AA]\"");
+    throw LoadError(where + ": " + quoted_value(s) + " is not a colour \"#RRGGBB[AA]\"");
   auto value = static_cast<std::uint32_t>(std::stoul(std::string(s.substr(1)), nullptr, 16));
   return s.size() == 7 ? (value << 8) | 0xffu : value;
 }
 
-// A cheap look at an image file, so that a truncated or foreign file stops start-up instead of
-// showing a hole later: a PNG starts with its signature; an SVG holds an <svg element and ends
-// with its closing tag.
-bool image_file_whole(const FileEnds& file) {
-  if (file.size < 16) return false;
-  const std::string& head = file.head;
-  static const std::string png = "\x89PNG\r\n\x1a\n";
-  if (head.compare(0, png.size(), png) == 0) return file.size > 64;
-  const std::string& tail = file.tail;
-  const auto last = tail.find_last_not_of(" \t\r\n");
-  return head.find("<svg") != std::string::npos && last != std::string::npos && last >= 5 &&
-         tail.compare(last - 5, 6, "</svg>") == 0;
-}
+// The design size every other bound is a multiple of.
+struct Design {
+  double w, h;
+};
 
 // An image file a layer names, looked at once every picture has been read.
 struct ImageFile {
@@ -101,59 +139,92 @@ struct ImageFile {
 };
 
 std::string check_image(const ImageFile& f, const Files& files) {
-  const auto ends = files.ends(f.image, 512, 64);
-  if (!ends) return f.where + ": image file '" + f.image + "' is missing";
-  if (!image_file_whole(*ends))
-    return f.where + ": image file '" + f.image + "' is not a whole SVG or PNG file";
-  return "";
+  const std::string fault = picture_file_fault(files, f.image);
+  return fault.empty() ? "" : f.where + ": image file " + quoted_value(f.image) + " " + fault;
 }
 
-Layer parse_layer(element j, const std::string& where, std::vector<ImageFile>& images) {
+Layer parse_layer(element j, const std::string& where, Design d, std::vector<ImageFile>& images) {
   Layer l;
   const auto type = string_field(j, "type", where);
-  l.x = optional_number(j, "x", 0, where);
-  l.y = optional_number(j, "y", 0, where);
-  l.w = number_field(j, "w", where);
-  l.h = number_field(j, "h", where);
+  const double k = ScreenBounds::drawn;
+  l.x = optional_number(j, "x", 0, where, -k * d.w, k * d.w);
+  l.y = optional_number(j, "y", 0, where, -k * d.h, k * d.h);
+  l.w = number_field(j, "w", where, 0, k * d.w);
+  l.h = number_field(j, "h", where, 0, k * d.h);
   if (type == "image") {
     l.type = Layer::Type::image;
     l.image = string_field(j, "image", where);
     if (l.image.find("..") != std::string::npos || l.image.empty() || l.image.front() == '/')
-      throw LoadError(where + ": image '" + l.image + "' must be a path inside the assets");
+      throw LoadError(where + ": image " + quoted_value(l.image) +
+                      " must be a path inside the assets");
     images.push_back({where, l.image});
   } else if (type == "round_rect" || type == "ellipse") {
     l.type = type == "ellipse" ? Layer::Type::ellipse : Layer::Type::round_rect;
+    const double most = k * std::max(d.w, d.h);
     l.fill = colour(field(j, "fill", where), where);
-    l.radius = optional_number(j, "radius", 0, where);
+    l.radius = optional_number(j, "radius", 0, where, 0, most);
     if (has_field(j, "stroke")) l.stroke = colour(field(j, "stroke", where), where);
-    l.stroke_width = optional_number(j, "stroke_width", 0, where);
+    l.stroke_width = optional_number(j, "stroke_width", 0, where, 0, most);
   } else if (type == "glyph") {
     l.type = Layer::Type::glyph;
     l.text = string_field(j, "text", where);
+    if (l.text.empty() || l.text.size() > ScreenBounds::max_glyph_text)
+      throw LoadError(where + ": text " + quoted_value(l.text) + " must hold 1 to " +
+                      std::to_string(ScreenBounds::max_glyph_text) + " bytes");
     l.fill = colour(field(j, "fill", where), where);
   } else {
-    throw LoadError(where + ": unknown layer type '" + type + "'");
+    throw LoadError(where + ": unknown layer type " + quoted_value(type));
   }
   return l;
 }
 
-Picture parse_picture(element j, const std::string& where, std::vector<ImageFile>& images) {
+Picture parse_picture(element j, const std::string& where, Design d,
+                      std::vector<ImageFile>& images) {
   Picture p;
-  p.w = number_field(j, "w", where);
-  p.h = number_field(j, "h", where);
-  p.ox = optional_number(j, "ox", 0, where);
-  p.oy = optional_number(j, "oy", 0, where);
-  if (!(p.w >= 0 && p.h >= 0)) throw LoadError(where + ": w and h must not be negative");
+  const double k = ScreenBounds::drawn;
+  p.w = number_field(j, "w", where, 0, k * d.w);
+  p.h = number_field(j, "h", where, 0, k * d.h);
+  p.ox = optional_number(j, "ox", 0, where, -k * d.w, k * d.w);
+  p.oy = optional_number(j, "oy", 0, where, -k * d.h, k * d.h);
   if (has_field(j, "layers")) {
+    const array layers = array_field(j, "layers", where);
+    if (layers.size() > ScreenBounds::max_layers)
+      throw LoadError(where + ": holds " + std::to_string(layers.size()) +
+                      " layers, more than the " + std::to_string(ScreenBounds::max_layers) +
+                      " a picture may have");
     std::size_t i = 0;
-    for (element layer : array_field(j, "layers", where))
-      p.layers.push_back(parse_layer(layer, where + " layer " + std::to_string(i++), images));
+    for (element layer : layers)
+      p.layers.push_back(parse_layer(layer, where + " layer " + std::to_string(i++), d, images));
   }
   return p;
 }
 
+// The widest and the highest a picture draws anything at scale 1: its box or a layer.
+Design extent(const Picture& p) {
+  Design e{p.w, p.h};
+  for (const Layer& l : p.layers) e = {std::max(e.w, l.w), std::max(e.h, l.h)};
+  return e;
+}
+
+// A placement's scales within bounds, and its picture as scaled within `drawn` design sizes.
+template <typename Where>
+void check_scales(const Placement& p, const Where& where, Design d) {
+  const double most = ScreenBounds::max_scale;
+  bounded(p.xscale, -most, most, where, "xscale");
+  bounded(p.yscale, -most, most, where, "yscale");
+  const Design e = extent(p.kind->picture());
+  const double w = e.w * std::abs(p.xscale), h = e.h * std::abs(p.yscale);
+  const double limit = ScreenBounds::drawn;
+  if (w > limit * d.w || h > limit * d.h)
+    throw LoadError(where() + ": at scale " + number_text(p.xscale) + " x " +
+                    number_text(p.yscale) + " its picture is drawn " + number_text(w) + " x " +
+                    number_text(h) + ", more than " + number_text(limit) +
+                    " times the design size (" + number_text(limit * d.w) + " x " +
+                    number_text(limit * d.h) + ")");
+}
+
 Placement parse_placement(element e, KindRegistry& kinds, const std::string& swhere,
-                          std::size_t index) {
+                          std::size_t index, Design d) {
   const auto where = [&] { return swhere + " component " + std::to_string(index); };
   array fields;
   std::string_view kind_name;
@@ -173,17 +244,21 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
     numbers[count++] = double(v);
   }
   std::string error;
-  Kind* kind = kinds.get(kind_name, &error);
+  Kind* kind = kinds.get(checked_name(kind_name, where, "kind"), &error);
   if (!kind) throw LoadError(where() + ": " + error);
   if (!kind->has_picture())
-    throw LoadError(where() + ": kind '" + kind->name() + "' has no entry under \"kinds\"");
+    throw LoadError(where() + ": kind " + quoted_value(kind->name()) +
+                    " has no entry under \"kinds\"");
   Placement p;
   p.kind = kind;
-  p.x = numbers[0];
-  p.y = numbers[1];
+  const double reach = ScreenBounds::reach;
+  p.x = bounded(numbers[0], -reach * d.w, reach * d.w, where, "x");
+  p.y = bounded(numbers[1], -reach * d.h, reach * d.h, where, "y");
   p.xscale = count > 2 ? numbers[2] : 1.0;
   p.yscale = count > 3 ? numbers[3] : p.xscale;
   p.depth = count > 4 ? numbers[4] : 0.0;
+  check_scales(p, where, d);
+  bounded(p.depth, -ScreenBounds::max_depth, ScreenBounds::max_depth, where, "depth");
   return p;
 }
 
@@ -192,7 +267,7 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
-    parse_json_text(std::string(text), file);  // throws with the line and column where it can
+    parse_json_text(std::string_view(text), file);  // throws with the line and column where it can
     // Valid JSON that simdjson cannot hold, such as an integer beyond 64 bits.
     throw LoadError(file + ": cannot be read: " + simdjson::error_message(error));
   }
@@ -201,24 +276,25 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   const std::string design_where = file + ": design";
   const element design = field(data, "design", file);
   if (!design.is_object()) throw LoadError(file + ": field 'design' must be an object");
-  out.width = number_field(design, "width", design_where);
-  out.height = number_field(design, "height", design_where);
-  if (!(out.width > 0 && out.height > 0))
-    throw LoadError(file + ": design: width and height must be positive");
+  // Every other bound is a multiple of the design size.
+  out.width = number_field(design, "width", design_where, 1, ScreenBounds::max_design);
+  out.height = number_field(design, "height", design_where, 1, ScreenBounds::max_design);
+  const Design d{out.width, out.height};
 
   std::map<std::string, Picture, std::less<>> pictures;
   std::vector<ImageFile> images;
   for (auto [name, pic] : object_field(data, "pictures", file))
     pictures[std::string(name)] =
-        parse_picture(pic, file + ": picture '" + std::string(name) + "'", images);
+        parse_picture(pic, file + ": picture " + quoted_value(name), d, images);
   const auto image_fault =
       first_failure(images.size(), [&](std::size_t i) { return check_image(images[i], files); });
   if (!image_fault.empty()) throw LoadError(image_fault);
 
   // Every kind named here gets its picture, placed or not (some are created at run time).
   for (auto [key, pic] : object_field(data, "kinds", file)) {
-    const std::string name(key);
-    const auto where = [&] { return file + ": kinds: '" + name + "'"; };
+    const std::string_view kind_name = key;  // a lambda takes no structured binding in clang 15
+    const auto where = [&] { return file + ": kinds: " + quoted_value(kind_name); };
+    const std::string name(checked_name(kind_name, where, "kind"));
     std::string error;
     Kind* kind = kinds.get(name, &error);
     if (!kind) throw LoadError(where() + ": " + error);
@@ -231,18 +307,25 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
       throw LoadError(where() + ": the picture must be a name or null");
     auto it = pictures.find(picture_name);
     if (it == pictures.end())
-      throw LoadError(where() + ": no picture named '" + std::string(picture_name) + "'");
+      throw LoadError(where() + ": no picture named " + quoted_value(picture_name));
     kind->set_picture(it->second);
   }
 
   std::size_t i = 0;
   for (element entry : array_field(data, "screens", file)) {
+    const std::string where = file + ": screen " + std::to_string(i++);
     Screen screen;
-    screen.name = string_field(entry, "name", file + ": screen " + std::to_string(i++));
-    const std::string swhere = file + ": screen '" + screen.name + "'";
+    screen.name = string_field(entry, "name", where);
+    checked_name(screen.name, where, "name");
+    const std::string swhere = file + ": screen " + quoted_value(screen.name);
+    const array components = array_field(entry, "components", swhere);
+    if (components.size() > ScreenBounds::max_components)
+      throw LoadError(swhere + ": places " + std::to_string(components.size()) +
+                      " components, more than the " + std::to_string(ScreenBounds::max_components) +
+                      " a screen may have");
     std::size_t c = 0;
-    for (element e : array_field(entry, "components", swhere))
-      screen.placements.push_back(parse_placement(e, kinds, swhere, c++));
+    for (element e : components)
+      screen.placements.push_back(parse_placement(e, kinds, swhere, c++, d));
     if (!out.screens.add(std::move(screen))) throw LoadError(swhere + ": the name stands twice");
   }
   return out;
@@ -252,13 +335,11 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
 
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds) {
-  return parse_padded(simdjson::padded_string(text), file, files, kinds);
+  return parse_padded(simdjson::padded_string(without_bom(text)), file, files, kinds);
 }
 
 ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds) {
-  const auto text = files.read(path);
-  if (!text) throw LoadError(files.name(path) + ": cannot be read");
-  return parse_screen_data(*text, files.name(path), files, kinds);
+  return parse_screen_data(read_data_file(files, path), files.name(path), files, kinds);
 }
 
 }  // namespace wg

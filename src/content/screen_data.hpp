@@ -3,6 +3,7 @@
 // the file and the entry.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,25 @@
 #include "runtime/screen.hpp"
 
 namespace wg {
+
+// What the screen data may ask of drawing, checked at start-up so that no placement costs more
+// than a few times the design area to draw (docs/screen-data.md says why each holds).
+struct ScreenBounds {
+  static constexpr double max_design = 8192;  // design width and height, design units
+  // A layer is drawn at most this many design widths wide and heights high (as placed, or at
+  // scale 1), and lies at most as far from its picture's origin.
+  static constexpr double drawn = 2;
+  // A component is placed at most this many design sizes from the design area's corner.
+  static constexpr double reach = 4;
+  static constexpr double max_scale = 16;
+  static constexpr double max_depth = 1e6;
+  // Placed components on one screen: the busiest places 31; the monkey (tools/monkey) holds a
+  // screen's live components, these and those made at run time, under 200.
+  static constexpr std::size_t max_components = 100;
+  static constexpr std::size_t max_layers = 16;      // per picture; the most used is 3
+  static constexpr std::size_t max_glyph_text = 16;  // bytes of a glyph layer's text
+  static constexpr std::size_t max_name = 200;       // bytes of a kind's, a screen's name
+};
 
 struct ScreenData {
   double width = 0;

@@ -31,6 +31,13 @@ class Files {
                                        std::size_t tail) const = 0;
   // How messages name the file: the path as the reader opens it.
   virtual std::string name(std::string_view path) const = 0;
+  // Why read() or ends() gave nothing for `path`, in words for a message: empty when there is
+  // no such file, else the system's reason ("Permission denied", "it is a folder"). Asked only
+  // after one of them failed, so it costs nothing while the files are fine.
+  virtual std::string fault(std::string_view path) const {
+    static_cast<void>(path);
+    return {};
+  }
 };
 
 }  // namespace wg

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../files_fixture.hpp"
+#include "../load_error_of.hpp"
 #include "app/app_data.hpp"
 #include "content/folder_files.hpp"
 #include "temp_assets.hpp"
@@ -27,6 +28,20 @@ TEST(SdlFiles, ReadsTheSameBytesAsWrittenAndRefusesWhatIsNoFile) {
   ASSERT_TRUE(rw) << SDL_GetError();
   EXPECT_EQ(SDL_RWsize(rw.get()), static_cast<Sint64>(test::long_bytes().size()));
   EXPECT_FALSE(files.open("sounds/missing.ogg"));
+}
+
+// A folder in place of a data file is refused as one, not read as an empty file (a directory
+// opened through SDL may claim a size of 0), and a missing file as missing.
+TEST(SdlFiles, AFolderInPlaceOfADataFileIsNamedAsOne) {
+  const test::TempAssets folder;
+  std::filesystem::create_directories(folder.dir() / "settings.json");
+  const SdlFiles files(folder.dir());
+  EXPECT_FALSE(files.read("settings.json"));
+  EXPECT_EQ(files.fault("settings.json"), "it is a folder");
+  EXPECT_EQ(files.fault("screens.json"), "");
+  const std::string name = files.name("settings.json");
+  EXPECT_EQ(test::load_error([&] { AppData::load(files); }),
+            name + ": cannot be read: it is a folder");
 }
 
 TEST(SdlFiles, TheSourceAssetsLoadToTheSameScreensAsThroughTheFolder) {

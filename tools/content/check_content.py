@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the learn content tables: assets/content/card_sounds.json and assets/content/learn/*.json.
+"""Checks the content tables: assets/content/card_sounds.json, assets/content/learn/*.json and
+the quiz tracks' word lists, assets/content/quiz/*.json.
 
 Prints one line per problem, naming the file and the entry, and exits 1 if there is any.
 Usage: check_content.py [content_dir]   (default: assets/content next to this repository's tools/)
@@ -78,6 +79,15 @@ SHARED_CLASSROOM_HOUSE = 2
 UNSUITABLE = {
     "gun", "knife", "bomb", "skull", "devil", "beer", "wine", "cigarette", "sword", "dagger",
     "axe", "coffin", "ghost", "blood", "kill", "dead", "pistol", "rifle", "whisky", "drug",
+}
+
+# The quiz tracks: a child of three to six finishes a screen of either. Easy words show their
+# letters' outlines and have no extra pieces; hard words have two or three extra look-alike
+# pieces and no more than 8 letters (8 slots and 10 pieces at most).
+QUIZ_SCREENS = 338
+QUIZ_TRACKS = {
+    "easy": {"max_letters": 8, "extra": (0, 0), "slot_outlines": True},
+    "hard": {"max_letters": 8, "extra": (2, 3), "slot_outlines": False},
 }
 
 WORD_RE = re.compile(r"[a-z]+(_[a-z]+)*")
@@ -293,6 +303,8 @@ def check_all(content_dir):
         report.add("learn", None, f"{len(words)} distinct words, must be {DISTINCT_WORDS}")
 
     check_card_sounds(content_dir, rows, words, report)
+    for track in QUIZ_TRACKS:
+        check_quiz_track(content_dir, track, words, report)
     return report.problems
 
 
@@ -327,6 +339,37 @@ def check_card_sounds(content_dir, rows, words, report):
                        f"{cards[word]!r} of its word")
 
 
+def check_quiz_track(content_dir, track, learn_words, report):
+    """The track rules of QUIZ_TRACKS; the app's loader checks the letters and slot copies."""
+    rel = os.path.join("quiz", track + ".json")
+    data = load(os.path.join(content_dir, rel), rel, report)
+    if data is None:
+        return
+    rules = QUIZ_TRACKS[track]
+    if not isinstance(data, dict) or not isinstance(data.get("screens"), list):
+        report.add(rel, None, 'top level must be an object with a "screens" list')
+        return
+    if data.get("slot_outlines") is not rules["slot_outlines"]:
+        report.add(rel, "slot_outlines", f"must be {str(rules['slot_outlines']).lower()}")
+    screens = data["screens"]
+    if len(screens) != QUIZ_SCREENS:
+        report.add(rel, None, f"{len(screens)} screens, must be {QUIZ_SCREENS}")
+    low, high = rules["extra"]
+    for i, entry in enumerate(screens):
+        where = f"screen {i + 1} (rmquiz{track}{i + 1})"
+        if not isinstance(entry, dict) or not isinstance(entry.get("word"), str):
+            report.add(rel, where, 'must be an object with a "word"')
+            continue
+        word, extra = entry["word"], entry.get("extra", "")
+        if word not in learn_words or "_" in word:
+            report.add(rel, where, f'"{word}" is not a one-part word of a learn screen')
+        if len(word) > rules["max_letters"]:
+            report.add(rel, where, f'"{word}" has {len(word)} letters, more than the '
+                       f"{rules['max_letters']} of the {track} track")
+        if not isinstance(extra, str) or not low <= len(extra) <= high:
+            report.add(rel, where, f'"{word}" needs {low} to {high} extra pieces, not {extra!r}')
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     default = os.path.join(here, "..", "..", "assets", "content")
@@ -337,7 +380,7 @@ def main(argv):
     if problems:
         print(f"{len(problems)} problem(s) in {os.path.normpath(content_dir)}")
         return 1
-    print("content ok: 13 categories, 566 screens, 405 words")
+    print("content ok: 13 categories, 566 screens, 405 words, 2 quiz tracks of 338 screens")
     return 0
 
 

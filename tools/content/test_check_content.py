@@ -67,6 +67,16 @@ FAULTS = [
     ("card_sounds.json", lambda d: d.pop("zebra"), "zebra: word of a learn screen has no card"),
     ("card_sounds.json", lambda d: d.update(unicorn="snd_unicorn"), "no learn screen shows"),
     ("card_sounds.json", lambda d: d.update(zebra="snd_apple"), "also belongs to apple"),
+    ("quiz/hard.json", lambda d: d["screens"][0].update(word="hippopotamus"),
+     '"hippopotamus" has 12 letters, more than the 8 of the hard track'),
+    ("quiz/hard.json", lambda d: d["screens"][0].pop("extra"), "needs 2 to 3 extra pieces"),
+    ("quiz/hard.json", lambda d: d["screens"][1].update(word="unicorn"),
+     "screen 2 (rmquizhard2): \"unicorn\" is not a one-part word of a learn screen"),
+    ("quiz/hard.json", lambda d: d["screens"][1].update(word="fire_truck"),
+     "not a one-part word of a learn screen"),
+    ("quiz/easy.json", lambda d: d["screens"][0].update(extra="ab"), "needs 0 to 0 extra"),
+    ("quiz/easy.json", lambda d: d.update(slot_outlines=False), "slot_outlines: must be true"),
+    ("quiz/easy.json", lambda d: d["screens"].pop(), "337 screens, must be 338"),
 ]
 
 

@@ -23,7 +23,7 @@ sheet() {
       args+=(-label "$label" "$png")
     done
     n=$((n + 1))
-    montage "${args[@]}" -tile 8x -geometry 160x160+6+6 -pointsize 16 \
+    montage "${args[@]}" -tile 8x -geometry 160x160+6+6 -font "$here/../../assets/fonts/Andika-Regular.ttf" -pointsize 16 \
       -background '#f2f2f2' "$out/$name-$n.png"
     echo "$out/$name-$n.png"
   done

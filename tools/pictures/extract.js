@@ -19,7 +19,7 @@ const REPO = path.resolve(__dirname, '..', '..');
 const OUT = path.join(REPO, 'assets', 'pictures');
 const MAPPING = path.join(__dirname, 'mapping.json');
 const CARD_SOUNDS = path.join(REPO, 'assets', 'content', 'card_sounds.json');
-const SECTIONS = ['words', 'ui', 'menu'];
+const SECTIONS = ['words', 'ui', 'menu', 'intro'];
 const WORD_RE = /^[A-Za-z]+(_[A-Za-z]+)*$/;
 
 function fail(message) {

@@ -14,6 +14,6 @@ for png in /tmp/preview/png/*.png; do
   name=$(basename "$png" .png); name=${name#*__}; name=${name#*_}
   args+=(-label "$name" "$png")
 done
-montage "${args[@]}" -tile 8x -geometry 160x160+6+6 -pointsize 13 -background '#f2f2f2' \
+montage "${args[@]}" -tile 8x -geometry 160x160+6+6 -font "$here/../../assets/fonts/Andika-Regular.ttf" -pointsize 13 -background '#f2f2f2' \
   /tmp/preview/sheet.png
 echo /tmp/preview/sheet.png

@@ -17,10 +17,13 @@ constexpr double card = 460;    // the word card, square
 constexpr double card_x = 800, card_y = 340;
 constexpr double speaker = 170;
 constexpr double speaker_x = 1270, speaker_y = 340;
-constexpr double tile = 120;        // letter tiles at scale 1
-constexpr double tile_pitch = 128;  // between tile centres at scale 1
-constexpr double tile_row_y = 770;
-constexpr double row_margin = 40;  // a tile row stays this far from the sides
+// Letter tiles at scale 1: 142 units, so that at the smallest target scale, 0.8, a tile is
+// still 113.6 units, 48 dp on a 6.5-inch 20:9 phone in landscape (14.8 units a millimetre).
+constexpr double tile = 142;
+constexpr double tile_pitch = 166;  // between tile centres at scale 1: 8 dp apart at 0.8
+constexpr double tile_row_y = 720;  // one row of tiles
+constexpr double row_margin = 40;   // a tile row stays this far from the sides
+constexpr double tap_gap = 24;      // between a second row of tiles and the card or the buttons
 }  // namespace layout
 
 std::string hex(unsigned rgb);

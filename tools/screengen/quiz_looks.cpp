@@ -1,6 +1,12 @@
 // The pictures of the quiz kinds: slots are rounded outlines (with a faint glyph of their letter
-// on tracks that show outlines), pieces bright tiles with their letter, filled letters the
-// letter on the soft tile colour of the learn screens. Advances show nothing.
+// on tracks that show outlines), pieces bright tiles with their letter, filled letters the very
+// tile of their piece, so that a piece keeps its look when it lands. Advances show nothing.
+//
+// Sizes, for a 6.5-inch 20:9 phone in landscape, where the letterboxed design space is 1000
+// units over about 67.7 mm (14.8 units a millimetre, 48 dp = 112.5 units): pieces are 120 units
+// across (8.1 mm) and slots 132 (8.9 mm). A slot's picture is its visible square, so its box is
+// what the child sees; being larger than the piece, the box holds the piece's origin whenever
+// most of the piece lies over the square.
 #include "content/quiz_names.hpp"
 #include "looks.hpp"
 #include "screens.hpp"
@@ -11,9 +17,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-constexpr double slot_size = 112;
-constexpr double piece_size = 100;
-constexpr double filled_size = 104;
+constexpr double slot_size = 132;
+constexpr double piece_size = 120;
 constexpr const char* ink = "#1d2b53";
 constexpr const char* slot_ring = "#7f93bd";
 constexpr const char* slot_face = "#ffffffa0";
@@ -65,14 +70,11 @@ QuizSizes add_quiz_looks(Builder& b, const bool (&outlines)[2]) {
       b.picture("slot:outline:" + l,
                 square(slot_size, ordered_json::array({tile(slot_size, slot_face, 24, slot_ring, 6),
                                                        glyph(c, slot_size, outline_ink)})));
-    b.picture(
-        "piece:" + l,
-        square(piece_size, ordered_json::array({tile(piece_size, piece_colour(c), 22, "#ffffff", 5),
-                                                glyph(c, piece_size, ink)})));
-    b.picture("filled:" + l,
-              square(filled_size,
-                     ordered_json::array({tile(filled_size, letter_colour(c), 24, "#ffffff", 4),
-                                          glyph(c, filled_size, ink)})));
+    const ordered_json piece =
+        square(piece_size, ordered_json::array({tile(piece_size, piece_colour(c), 26, "#ffffff", 6),
+                                                glyph(c, piece_size, ink)}));
+    b.picture("piece:" + l, piece);
+    b.picture("filled:" + l, piece);
     b.kind(filled_letter_kind_name(c), "filled:" + l);
   }
   for (Track t : tracks) {

@@ -1,8 +1,9 @@
 // The quiz screens: the word's picture card at the top centre, one row of empty slots in
 // reading order, and below it the pieces, scattered in a tidy band of one or two rows in an
 // order that does not spell the word. Every screen is checked against the layout rules a
-// child needs: nothing under the card or the close button, nothing crowded, nothing that
-// fills itself.
+// child needs: nothing under the card or the close button, a finger's gap between any two
+// slots or pieces, nothing that fills itself.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -20,14 +21,17 @@ namespace {
 constexpr double card_scale = 0.65;  // the learn card at about 300 across
 constexpr double card_x = layout::width / 2, card_y = 200;
 constexpr double slot_y = 480;
-constexpr double slot_pitch = 150;   // at most; long words close up
+constexpr double slot_pitch = 154;   // at most; long words close up
 constexpr double side_margin = 70;   // slots and pieces stay this far from the sides
-constexpr double piece_pitch = 160;  // between neighbours in a row of pieces
+constexpr double piece_pitch = 168;  // between neighbours in a row of pieces
 constexpr int row_capacity = 7;
 constexpr double one_row_y = 745;
-constexpr double two_rows_y[2] = {680, 850};
-constexpr double jitter = 12;      // a little scatter about each place in the band
-constexpr double min_apart = 110;  // between the centres of any two pieces or slots
+constexpr double two_rows_y[2] = {680, 852};
+constexpr double jitter = 12;  // a little scatter about each place in the band
+// Between the boxes of any two pieces or slots, and of those and the card or the close button:
+// 8 dp on the phone the sizes are made for (quiz_looks.cpp), so that a finger meant for one
+// does not land on its neighbour.
+constexpr double min_gap = 20;
 
 // A fixed pseudo-random sequence per screen, the same on every machine (splitmix64).
 class Scatter {
@@ -98,8 +102,11 @@ Box box_of(const Placed& p) {
   return {p.x - h, p.y - h, p.x + h, p.y + h};
 }
 
-bool overlap(const Box& a, const Box& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// The shortest distance between two boxes, 0 where they touch or overlap.
+double gap_between(const Box& a, const Box& b) {
+  const double dx = std::max({0.0, b.left - a.right, a.left - b.right});
+  const double dy = std::max({0.0, b.top - a.bottom, a.top - b.bottom});
+  return std::hypot(dx, dy);
 }
 
 void check_layout(const std::vector<Placed>& parts, const Box& card, const std::string& where) {
@@ -111,11 +118,11 @@ void check_layout(const std::vector<Placed>& parts, const Box& card, const std::
     if (b.left < side_margin || b.right > layout::width - side_margin || b.top < 0 ||
         b.bottom > layout::height)
       throw std::runtime_error(where + ": '" + p.kind + "' leaves the screen's band");
-    if (overlap(b, card) || overlap(b, close))
+    if (gap_between(b, card) < min_gap || gap_between(b, close) < min_gap)
       throw std::runtime_error(where + ": '" + p.kind + "' stands under the card or a button");
     for (std::size_t j = 0; j < i; ++j) {
       const Placed& o = parts[j];
-      if (std::hypot(p.x - o.x, p.y - o.y) < min_apart)
+      if (gap_between(b, box_of(o)) < min_gap)
         throw std::runtime_error(where + ": '" + p.kind + "' and '" + o.kind + "' are too close");
       const Placed& slot = p.piece ? o : p;
       const Placed& piece = p.piece ? p : o;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "content/catalogue.hpp"
 #include "looks.hpp"
@@ -31,28 +33,86 @@ std::vector<std::pair<double, double>> grid(std::size_t n, std::size_t per_row, 
   return out;
 }
 
-// Letter tiles of a word at target scale s, centred in one row; parts are kept apart by half
-// a pitch.
-std::vector<Comp> tile_row(const std::string& screen, const std::string& word, double s) {
-  const double pitch = layout::tile_pitch * s;
-  double span = 0;
-  int letters = 0;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (word[i] == '_') continue;
-    if (letters++) span += (word[i - 1] == '_') ? pitch * 1.5 : pitch;
+// Where words too long for one row of tiles break into two: at a break a child can say.
+constexpr std::pair<const char*, const char*> long_word_breaks[] = {
+    {"blackboard", "black_board"},     {"helicopter", "heli_copter"},
+    {"hippopotamus", "hippo_potamus"}, {"motorcycle", "motor_cycle"},
+    {"rhinoceros", "rhino_ceros"},     {"skateboard", "skate_board"},
+    {"stethoscope", "stetho_scope"},   {"strawberry", "straw_berry"},
+    {"television", "tele_vision"},     {"thermometer", "thermo_meter"},
+    {"toothbrush", "tooth_brush"},     {"watermelon", "water_melon"},
+    {"wheelchair", "wheel_chair"},
+};
+
+std::vector<std::string> parts_of(const std::string& word) {
+  std::vector<std::string> parts(1);
+  for (char c : word) {
+    if (c == '_')
+      parts.emplace_back();
+    else
+      parts.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  const double left = layout::width / 2 - span / 2;
-  const double half = layout::tile * s / 2;
-  if (left - half < layout::row_margin)
-    throw std::runtime_error("screen '" + screen + "': the tiles of '" + word +
-                             "' do not fit in one row at scale " + std::to_string(s));
+  return parts;
+}
+
+// The width of one row holding these parts at `pitch`, with half a pitch more between parts.
+double row_span(const std::vector<std::string>& parts, double pitch) {
+  double span = 0;
+  std::size_t letters = 0;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    letters += parts[p].size();
+    if (p > 0) span += pitch * 0.5;
+  }
+  return span + pitch * static_cast<double>(letters - 1);
+}
+
+// Letter tiles of a word at target scale s, in reading order: one row under the card if the
+// word fits, else two, broken between its parts or at its entry in `long_word_breaks`. The
+// second row stands low, between the previous and next buttons, and keeps a gap from them and
+// from the card.
+std::vector<Comp> tile_rows(const std::string& screen, const std::string& word, double s) {
+  const double pitch = layout::tile_pitch * s, size = layout::tile * s;
+  const double room = layout::width - 2 * layout::row_margin - size;
+  std::vector<std::string> parts = parts_of(word);
+  if (row_span(parts, pitch) > room && parts.size() == 1) {
+    for (const auto& [whole, broken] : long_word_breaks) {
+      if (word == whole) parts = parts_of(broken);
+    }
+  }
+  std::vector<std::vector<std::string>> rows(1);
+  for (const auto& part : parts) {
+    rows.back().push_back(part);
+    if (rows.back().size() > 1 && row_span(rows.back(), pitch) > room) {
+      rows.back().pop_back();
+      rows.push_back({part});
+    }
+  }
+  const auto refuse = [&](const std::string& why) {
+    return std::runtime_error("screen '" + screen + "': the tiles of '" + word + "' " + why +
+                              " at scale " + std::to_string(s));
+  };
+  if (rows.size() > 2) throw refuse("need more than two rows");
+  if (row_span(rows[0], pitch) > room)
+    throw refuse("do not fit in one row and have no break in long_word_breaks");
+  const double beside_buttons =
+      layout::width - 2 * (layout::edge + layout::button / 2 + layout::tap_gap) - size;
+  if (rows.size() == 2 && row_span(rows[1], pitch) > beside_buttons)
+    throw refuse("leave no room beside the buttons in their second row");
+
+  const double card_bottom = layout::card_y + layout::card / 2;
+  const double first_y =
+      rows.size() == 1 ? layout::tile_row_y : card_bottom + layout::tap_gap + size / 2;
   std::vector<Comp> tiles;
-  double x = left;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (word[i] == '_') continue;
-    if (!tiles.empty()) x += (word[i - 1] == '_') ? pitch * 1.5 : pitch;
-    char c = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
-    tiles.push_back(at(std::string("letter_tile:") + c, x, layout::tile_row_y));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    double x = layout::width / 2 - row_span(rows[r], pitch) / 2;
+    const double y = first_y + static_cast<double>(r) * (size + layout::tap_gap);
+    for (std::size_t p = 0; p < rows[r].size(); ++p) {
+      if (p > 0) x += pitch * 0.5;
+      for (char c : rows[r][p]) {
+        tiles.push_back(at(std::string("letter_tile:") + c, x, y));
+        x += pitch;
+      }
+    }
   }
   return tiles;
 }
@@ -71,6 +131,9 @@ void add_menus(Builder& b, const Menus& menus) {
     std::vector<Comp> comps = {backdrop("menu"), at("quit_button", layout::edge, layout::edge)};
     if (m.screen == "rm_main_menu")
       comps.push_back(at("rate_button", layout::width - layout::edge, layout::edge));
+    // The entries keep clear of the banner strip at the bottom (the stand-in's, 120 units
+    // high, which covers a real 50 dp banner on a phone) by more than a finger's width, and of
+    // the quit button and each other by 8 dp or more.
     double size;
     std::vector<std::pair<double, double>> places;
     if (m.entries.size() <= 2) {
@@ -78,10 +141,10 @@ void add_menus(Builder& b, const Menus& menus) {
       places = grid(m.entries.size(), 2, 540, 0, 500);
     } else if (m.entries.size() <= 6) {
       size = 280;
-      places = grid(m.entries.size(), 3, 340, 320, 330);
+      places = grid(m.entries.size(), 3, 340, 320, 280);
     } else {
       size = 220;
-      places = grid(m.entries.size(), 5, 260, 240, 280);
+      places = grid(m.entries.size(), 5, 250, 250, 140);
     }
     for (std::size_t i = 0; i < m.entries.size(); ++i) {
       const auto& e = m.entries[i];
@@ -108,7 +171,7 @@ void add_learn_screens(Builder& b, const LearnContent& learn) {
     add_card(b, r.word);
     std::vector<Comp> comps = {backdrop("learn"),
                                at("word_card:" + r.word, layout::card_x, layout::card_y)};
-    for (auto& t : tile_row(r.screen, r.word, r.target_scale)) comps.push_back(std::move(t));
+    for (auto& t : tile_rows(r.screen, r.word, r.target_scale)) comps.push_back(std::move(t));
     comps.push_back(at("word_speaker:" + r.category, layout::speaker_x, layout::speaker_y));
     comps.push_back(
         at(cat && cat->close == "animals" ? "animals_close_button" : "learn_close_button",

@@ -9,8 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "content/svg_size.hpp"
 #include "platform/sdl/png_size.hpp"
-#include "platform/sdl/svg_size.hpp"
+#include "platform/sdl/size_bucket.hpp"
 #include "runtime/runtime.hpp"
 
 namespace wg {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "content/file_fault.hpp"
+
 namespace wg {
 
 namespace {
@@ -20,6 +22,11 @@ RwPtr SdlFiles::open(std::string_view path) const {
 }
 
 std::optional<std::string> SdlFiles::read(std::string_view path) const {
+#ifndef __ANDROID__
+  // A directory opens as a file and may claim a size of 0, which would read as an empty file.
+  struct stat st {};
+  if (::stat(name(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+#endif
   const RwPtr rw = open(path);
   if (!rw) return std::nullopt;
   const Sint64 size = SDL_RWsize(rw.get());
@@ -77,6 +84,16 @@ std::optional<FileEnds> SdlFiles::ends(std::string_view path, std::size_t head,
 
 bool prime(const SdlFiles& files, std::string_view path) {
   return static_cast<bool>(files.open(path));
+}
+
+std::string SdlFiles::fault(std::string_view path) const {
+#ifdef __ANDROID__
+  // A package's assets are no files: SDL says why it could not open one, if it could not.
+  if (!open(path)) return SDL_GetError();
+  return "a read from it failed";
+#else
+  return local_file_fault(name(path));
+#endif
 }
 
 std::string SdlFiles::name(std::string_view path) const {

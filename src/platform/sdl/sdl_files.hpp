@@ -26,6 +26,7 @@ class SdlFiles : public Files {
                                std::size_t tail) const override;
   // The root and the path joined, as SDL_RWFromFile is given it.
   std::string name(std::string_view path) const override;
+  std::string fault(std::string_view path) const override;
 
   // The file opened for reading; null when it cannot be, SDL_GetError() saying why.
   RwPtr open(std::string_view path) const;

@@ -15,7 +15,8 @@ class WebUrlOpener : public UrlOpener {
   void open(std::string_view url) override;
 
  private:
-  Log& log_;
+  // Used only outside a browser, where nothing can open.
+  [[maybe_unused]] Log& log_;
 };
 
 }  // namespace wg
