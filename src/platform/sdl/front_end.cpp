@@ -225,6 +225,8 @@ void FrontEnd::step(Runtime& rt) {
   if (opened_) {
     opened_ = false;
     opened_since_present_ = true;
+    // A new screen is drawn whole: little of the screen before stays where it was.
+    dirty_ = true;
     painter_->prewarm(rt, box_);
   }
 }
