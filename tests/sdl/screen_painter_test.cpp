@@ -349,6 +349,13 @@ TEST_F(PainterTest, AScreenWhoseRastersOutgrowTheBoundIsNotRasterisedEveryFrame)
   }
   EXPECT_LE(painter->rasterised(), made + 10) << "only the growing dot's rasters";
   EXPECT_GE(painter->texture_bound(), std::size_t{6} * 100 * 100 * 4 * 3 / 2);
+  // It grows no further than its own bound for that: a frame that draws more makes what it
+  // lacks again as it draws.
+  o.max_held_texture_bytes = 128 * 1024;
+  make(800, 500, o);
+  Runtime& again = scene.open(placements);
+  for (int f = 0; f < 3; ++f) draw(again);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{128} * 1024);
 }
 
 // A picture that is broken, or gone since start-up, is left out with one line on the log
@@ -400,7 +407,8 @@ TEST_F(PainterTest, ABrokenOrMissingPictureIsLeftOutWithOneLineAndTheRestIsDrawn
 }
 
 // Whatever scale the screen data gives a layer, what is drawn keeps within the raster budget
-// (here 320 px a side and 64,000 in all, twice the 160x100 design area each way): an image, a
+// (here 320 px a side and 32,000 in all, twice the 160x100 design area's side and pixels): an
+// image, a
 // letter and shapes at scale 100 and 100,000 show the part of themselves that falls in the
 // design area; a scale or a size that is no finite number draws nothing, and nothing more.
 TEST_F(PainterTest, EveryRasterKeepsWithinTheBudgetAtAnyScale) {
@@ -425,7 +433,7 @@ TEST_F(PainterTest, EveryRasterKeepsWithinTheBudgetAtAnyScale) {
     const char* name;
     Layer layer;
     double scale;
-    std::uint32_t left, right;  // at design (700, 500) and (900, 500)
+    std::uint32_t left, right;  // at design (400, 500) and (1200, 500)
   };
   const std::uint32_t back = backdrop_fill >> 8;
   const Case cases[] = {
@@ -449,9 +457,9 @@ TEST_F(PainterTest, EveryRasterKeepsWithinTheBudgetAtAnyScale) {
         scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, c.scale, std::abs(c.scale), 0}});
     painter->prewarm(rt, box);
     for (int i = 0; i < 3; ++i) draw(rt);  // bucketed, then settled
-    EXPECT_LE(painter->texture_bytes(), 3u * 64000 * 4) << c.name;
-    EXPECT_EQ(design_pixel(700, 500), c.left) << c.name;
-    EXPECT_EQ(design_pixel(900, 500), c.right) << c.name;
+    EXPECT_LE(painter->texture_bytes(), 3u * 32000 * 4) << c.name;
+    EXPECT_EQ(design_pixel(400, 500), c.left) << c.name;
+    EXPECT_EQ(design_pixel(1200, 500), c.right) << c.name;
     EXPECT_TRUE(log.lines.empty()) << c.name << ": " << log.text();
   }
 }

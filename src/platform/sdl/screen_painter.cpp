@@ -107,14 +107,16 @@ void ScreenPainter::fit_bound(const PixelRect& area) {
   const double f = options_.raster_window_factor;
   budget_.side = static_cast<int>(
       std::min(static_cast<double>(options_.max_raster_side), std::ceil(f * longer)));
-  budget_.pixels = std::min(options_.max_raster_pixels,
-                            std::ceil(f * f * std::max(area.w, 1) * std::max(area.h, 1)));
+  budget_.pixels =
+      std::min(options_.max_raster_pixels,
+               std::ceil(options_.raster_area_factor * std::max(area.w, 1) * std::max(area.h, 1)));
   if (options_.texture_bytes > 0) return;
   const double design_bytes = 4.0 * std::max(area.w, 0) * std::max(area.h, 0);
   const auto bound = std::clamp(static_cast<std::size_t>(options_.texture_screens * design_bytes),
                                 options_.min_texture_bytes,
                                 std::max(options_.min_texture_bytes, options_.max_texture_bytes));
-  const std::size_t with_screen = std::max(bound, screen_bytes_ + screen_bytes_ / 2);
+  const std::size_t with_screen =
+      std::max(bound, std::min(screen_bytes_ + screen_bytes_ / 2, options_.max_held_texture_bytes));
   if (with_screen != textures_.max_bytes()) textures_.set_max_bytes(with_screen);
 }
 
@@ -127,8 +129,8 @@ void ScreenPainter::hold_the_screen() {
       bytes += static_cast<std::size_t>(op.raster_w) * static_cast<std::size_t>(op.raster_h) * 4;
   }
   screen_bytes_ = bytes;
-  if (options_.texture_bytes == 0 && bytes + bytes / 2 > textures_.max_bytes())
-    textures_.set_max_bytes(bytes + bytes / 2);
+  const std::size_t held = std::min(bytes + bytes / 2, options_.max_held_texture_bytes);
+  if (options_.texture_bytes == 0 && held > textures_.max_bytes()) textures_.set_max_bytes(held);
 }
 
 std::uint32_t bar_colour(const Runtime& rt) {

@@ -56,12 +56,18 @@ struct PainterOptions {
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
   // The raster budget: on each side at most `raster_window_factor` times the design area's
-  // longer side as drawn, and at most that factor squared times its pixels, but never more
+  // longer side as drawn, and at most `raster_area_factor` times its pixels, but never more
   // than `max_raster_side` a side nor `max_raster_pixels` in all. Real pictures are drawn at
-  // most a little larger than the design area; twice it leaves room to spare.
+  // most a little larger than the design area; twice it leaves room to spare (32 MB a raster
+  // in a 2560x1600 window).
   double raster_window_factor = 2;
+  double raster_area_factor = 2;
   int max_raster_side = 8192;
   double max_raster_pixels = 4096.0 * 4096;
+  // The most the bound may grow to hold the frame on screen (hold_the_screen): a 4K learn
+  // screen's rasters take about 15 MB; a frame drawing more (layers at extreme scales, which
+  // start-up refuses) makes them again as it draws instead of keeping them all.
+  std::size_t max_held_texture_bytes = std::size_t{48} << 20;
 };
 
 class ScreenPainter {
