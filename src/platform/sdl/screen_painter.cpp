@@ -9,8 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "content/png_size.hpp"
 #include "content/svg_size.hpp"
-#include "platform/sdl/png_size.hpp"
 #include "platform/sdl/size_bucket.hpp"
 #include "runtime/runtime.hpp"
 

@@ -1,5 +1,5 @@
 // The size a PNG declares in its header, read before the picture is decoded.
-#include "platform/sdl/png_size.hpp"
+#include "content/png_size.hpp"
 
 #include <gtest/gtest.h>
 

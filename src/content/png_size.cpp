@@ -1,4 +1,4 @@
-#include "platform/sdl/png_size.hpp"
+#include "content/png_size.hpp"
 
 #include <cstdint>
 

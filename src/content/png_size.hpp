@@ -1,5 +1,5 @@
 // The size a PNG file declares in its header, read before it is decoded: decoding takes four
-// bytes a pixel whatever the file's own size, so the painter checks the size first.
+// bytes a pixel whatever the file's own size, so start-up and the painter check the size first.
 #pragma once
 
 #include <optional>
