@@ -33,8 +33,8 @@ struct PrintLog : wg::Log {
   void line(std::string_view l) override { std::cout << "  log: " << l << '\n'; }
 };
 
-// The first live component with a layer of one of the types `want` holds, and that layer's
-// index; null when there is none.
+// The first live component with an image layer (or with `image` false, a shape layer), and
+// that layer's index; null when there is none.
 std::pair<wg::Component*, std::size_t> find_layer(wg::Runtime& rt, bool image) {
   for (const auto& c : rt.components()) {
     const auto& layers = c->kind().picture().layers;
@@ -108,7 +108,6 @@ int main(int argc, char** argv) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   PrintLog log;
-  int status = 0;
   {
     wg::ScreenPainter painter(renderer, painter_files, log);
     const wg::Letterbox box =
@@ -130,5 +129,5 @@ int main(int argc, char** argv) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   if (!png.empty()) std::filesystem::remove_all(root);
-  return status;
+  return 0;
 }
