@@ -3,8 +3,9 @@
 # fresh HOME, under strace, and fails if it opens a network socket, creates, opens for writing,
 # links, renames or removes any file or folder, or starts any program. Twice: with no sound
 # server and no session bus (the star is pressed there, and the one program allowed is the
-# system's address opener, a stand-in here), then beside a running pulseaudio and beside a
-# running PipeWire (each when installed), whose sound the app must then use.
+# system's address opener, a stand-in here; the app's standard error then holds only its own
+# lines), then beside a running pulseaudio and beside a running PipeWire (each when
+# installed), whose sound the app must then use.
 #   privacy_check.sh APP        (KEEP=1: keep the traces, and print their folder)
 set -euo pipefail
 app=$(realpath "$1")
@@ -110,6 +111,14 @@ touch "$work/stamp"  # the time from which HOME must stay as it is
 check_run silent star HOME="$HOME_DIR" || bad=1
 if ! grep -qs '^https://' "$work/opened"; then
   echo "silent: the star did not open the store page"; bad=1
+fi
+# With no sound server (and here no sound card), the app says in one line of its own that it
+# runs silently; no library prints lines of its own (ALSA does, a dozen per device it tries).
+if grep -v -e '^wordgarden: ' -e '^ads: ' "$work/silent/stderr"; then
+  echo "silent: lines on standard error that are not the app's own (above)"; bad=1
+fi
+if [ "$(grep -c 'sound' "$work/silent/stderr")" -gt 1 ]; then
+  echo "silent: more than one line about sound:"; cat "$work/silent/stderr"; bad=1
 fi
 
 # Beside a running sound server, with its own runtime folder and HOME, as on a desktop; the
