@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/sdl/alsa_messages.hpp"
+#include "platform/sdl/library_messages.hpp"
 
 namespace wg {
 
