@@ -60,8 +60,10 @@ check_run() {
   shift 2
   local trace="$work/$name/trace"
   mkdir -p "$work/$name"
+  # A sanitizer build's leak checker cannot run under strace and says so: it is left off.
   env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u DBUS_SESSION_BUS_ADDRESS -u PULSE_SERVER \
-    -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$work/bin:$PATH" "$@" \
+    -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$work/bin:$PATH" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
     timeout -k 5 -s INT 8 strace -ff -qq -o "$trace" \
     -e "trace=socket,connect,open,openat,creat,mkdir,mkdirat,symlink,symlinkat,link,linkat,$(
     )rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,execve" \

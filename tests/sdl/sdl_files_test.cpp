@@ -69,6 +69,10 @@ TEST(SdlFiles, AFullFileTableIsNamedAsSuchEvenWhenAHandleIsFreedMeanwhile) {
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
+          // Once with handles to spare, so that a sanitizer's first look at the reader's types
+          // (which needs a handle of its own) is behind it.
+          c.whole ? static_cast<void>(c.files.read("screens.json"))
+                  : static_cast<void>(c.files.ends("screens.json", 64, 64));
           rlimit limit{};
           getrlimit(RLIMIT_NOFILE, &limit);
           const rlimit before = limit;
