@@ -36,7 +36,10 @@ std::string svg_fault(const Files& files, std::string_view path, const FileEnds&
   std::optional<std::string> whole;
   if (root.status == SvgRoot::Status::needs_more && file.head.size() < file.size) {
     whole = files.read(path);
-    if (!whole) return "cannot be read whole";
+    if (!whole) {
+      const std::string why = files.fault(path);
+      return why.empty() ? "cannot be read whole" : "cannot be read whole: " + why;
+    }
     root = svg_root(*whole);
   }
   if (root.status != SvgRoot::Status::found) return "is not an SVG or PNG file";

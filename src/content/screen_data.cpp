@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -267,6 +268,8 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
+    // The parser reports its own allocation failing as an error code, not as an exception.
+    if (error == simdjson::MEMALLOC) throw std::bad_alloc();
     parse_json_text(std::string_view(text), file);  // throws with the line and column where it can
     // Valid JSON that simdjson cannot hold, such as an integer beyond 64 bits.
     throw LoadError(file + ": cannot be read: " + simdjson::error_message(error));
@@ -335,7 +338,12 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
 
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds) {
-  return parse_padded(simdjson::padded_string(without_bom(text)), file, files, kinds);
+  const std::string_view json = without_bom(text);
+  simdjson::padded_string padded(json);
+  // The padded copy is empty when its buffer could not be had, which would read as a file
+  // that ends too soon.
+  if (padded.size() != json.size()) throw std::bad_alloc();
+  return parse_padded(padded, file, files, kinds);
 }
 
 ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds) {
