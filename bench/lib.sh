@@ -8,7 +8,7 @@ stop_xvfbs() {
   local p
   for p in "${XVFB_PIDS[@]}"; do
     kill "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
+    wait "$p" 2>/dev/null || true
   done
   XVFB_PIDS=()
 }

@@ -245,6 +245,24 @@ void FrontEnd::press_back(Runtime& rt) {
   if (button.alive()) button.on_release(rt);
 }
 
+std::vector<SDL_Rect> FrontEnd::within_window(const std::vector<SDL_Rect>& rects) const {
+  // SDL's X11 back end clips the rectangles it hands to the X server by the window's size alone
+  // and mishandles one that starts outside it, while the pixels it sends are those of the
+  // surface the renderer drew into; a size that changed in between would make the X server
+  // refuse the request and end the app. Each rectangle is cut to both sizes first.
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  const SDL_Rect bounds{0, 0, std::min(pw, ww), std::min(ph, wh)};
+  std::vector<SDL_Rect> out;
+  out.reserve(rects.size());
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect cut{};
+    if (SDL_IntersectRect(&r, &bounds, &cut)) out.push_back(cut);
+  }
+  return out;
+}
+
 void FrontEnd::draw_if_changed(const Runtime& rt) {
   const bool scene = snapshot_.update(rt);
   const bool overlay = options_.overlay && options_.overlay->changed();
@@ -271,9 +289,9 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   const std::uint64_t presenting = now();
   if (changed) {
     SDL_RenderFlush(renderer_.get());
-    if (!changed->empty())
-      SDL_UpdateWindowSurfaceRects(window_.get(), changed->data(),
-                                   static_cast<int>(changed->size()));
+    const std::vector<SDL_Rect> shown = within_window(*changed);
+    if (!shown.empty())
+      SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(), static_cast<int>(shown.size()));
   } else {
     SDL_RenderPresent(renderer_.get());
   }

@@ -92,6 +92,7 @@ class FrontEnd : public RuntimeListener {
   void handle(const SDL_Event& e);
   void step(Runtime& rt);
   void draw_if_changed(const Runtime& rt);
+  std::vector<SDL_Rect> within_window(const std::vector<SDL_Rect>& rects) const;
   void relayout();
   void set_paused(bool background, bool minimised);
   // Presses and releases the screen's back button, if it has one.
