@@ -20,6 +20,7 @@
 #include "app/app_data.hpp"
 #include "app/app_probe.hpp"
 #include "app/data_dir.hpp"
+#include "app/deferred_checks.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
@@ -61,25 +62,39 @@ bool shows_nothing_unasked(const std::string& driver) {
 
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
-// Loads the assets on a thread of its own, so that they load while SDL opens the display:
-// each takes some 20 to 40 ms at start-up. Where no thread can be started, they load on the
-// main thread when first asked for. The loader reads numbers in the C locale, whatever the
-// process's locale, which SDL's X11 start-up switches for a moment.
+// Runs `job` in the C locale, whatever the process's: SDL's X11 start-up switches the
+// process's locale for a moment, and the loaders read numbers.
+template <typename Job>
+auto in_c_locale(const Job& job) {
+  locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (c) uselocale(c);
+  struct Restore {
+    locale_t c;
+    ~Restore() {
+      if (!c) return;
+      uselocale(LC_GLOBAL_LOCALE);
+      freelocale(c);
+    }
+  } restore{c};
+  return job();
+}
+
+// Reads the data on a thread of its own, so that it loads while SDL opens the display; the
+// picture and sound files are looked at later (check_in_background). Where no thread can be
+// started, it loads on the main thread when first asked for.
 Loading load_in_background(const wg::Files& files) {
   auto load = [&files] {
-    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (c) uselocale(c);
-    struct Restore {
-      locale_t c;
-      ~Restore() {
-        if (!c) return;
-        uselocale(LC_GLOBAL_LOCALE);
-        freelocale(c);
-      }
-    } restore{c};
-    return wg::AppData::load(files);
+    return in_c_locale([&files] { return wg::AppData::load_unchecked(files); });
   };
   return wg::start_or_defer(load, [](auto& job) { return std::async(std::launch::async, job); });
+}
+
+// Looks at every picture and sound file on a thread of its own while the first screen is
+// shown: some 900 files, the most of start-up's system calls. Where no thread can be started,
+// the look is made on the main thread when first asked for (at the loop's first step).
+std::future<std::string> check_in_background(const wg::AppData& data) {
+  auto check = [&data] { return in_c_locale([&data] { return data.files_fault(); }); };
+  return wg::start_or_defer(check, [](auto& job) { return std::async(std::launch::async, job); });
 }
 
 int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
@@ -104,6 +119,14 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
     }
   } catch (const std::exception& e) {
     std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+  // Every other picture and sound file is looked at while the first screen is shown; the
+  // files that screen shows are looked at before it is.
+  wg::DeferredChecks checks(check_in_background(*data));
+  if (const std::string fault = data->opening_fault(first.value_or(wg::ScreenId{0}));
+      !fault.empty()) {
+    std::cerr << "wordgarden: " << fault << '\n';
     return 1;
   }
 
@@ -144,13 +167,19 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
   options.back_kinds = {"quit_button", "learn_close_button", "quiz_close_button",
                         "animals_close_button"};
   wg::SoundPlayer& played = probe ? probe->attach(data->screens(), sound) : sound;
-  if (probe) options.observer = probe->observer();
+  wg::CheckedSound checked_sound(checks, played);
+  wg::CheckedLoop checked_loop(checks, probe ? probe->observer() : nullptr);
+  options.observer = &checked_loop;
   try {
     wg::FrontEnd front(options);
     wg::Runtime rt(data->screens(), data->kinds,
-                   wg::Platform{played, random, urls, ads, log, android}, data->screen_data.width,
-                   data->screen_data.height, &front);
+                   wg::Platform{checked_sound, random, urls, ads, log, android},
+                   data->screen_data.width, data->screen_data.height, &front);
     const int status = front.run(rt, first);
+    if (!checks.passed()) {
+      std::cerr << "wordgarden: " << checks.fault() << '\n';
+      return 1;
+    }
     if (probe) probe->report(front);
     return status;
   } catch (const std::exception& e) {

@@ -132,17 +132,6 @@ struct Design {
   double w, h;
 };
 
-// An image file a layer names, looked at once every picture has been read.
-struct ImageFile {
-  std::string where;
-  std::string image;
-};
-
-std::string check_image(const ImageFile& f, const Files& files) {
-  const std::string fault = picture_file_fault(files, f.image);
-  return fault.empty() ? "" : f.where + ": image file " + quoted_value(f.image) + " " + fault;
-}
-
 Layer parse_layer(element j, const std::string& where, Design d, std::vector<ImageFile>& images) {
   Layer l;
   const auto type = string_field(j, "type", where);
@@ -263,7 +252,7 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
 }
 
 ScreenData parse_padded(const simdjson::padded_string& text, const std::string& file,
-                        const Files& files, KindRegistry& kinds) {
+                        const Files& files, KindRegistry& kinds, ImageChecks checks) {
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
@@ -286,9 +275,12 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   for (auto [name, pic] : object_field(data, "pictures", file))
     pictures[std::string(name)] =
         parse_picture(pic, file + ": picture " + quoted_value(name), d, images);
-  const auto image_fault =
-      first_failure(images.size(), [&](std::size_t i) { return check_image(images[i], files); });
-  if (!image_fault.empty()) throw LoadError(image_fault);
+  if (checks == ImageChecks::at_load) {
+    const auto image_fault = first_failure(
+        images.size(), [&](std::size_t i) { return image_file_fault(images[i], files); });
+    if (!image_fault.empty()) throw LoadError(image_fault);
+  }
+  out.images = std::move(images);
 
   // Every kind named here gets its picture, placed or not (some are created at run time).
   for (auto [key, pic] : object_field(data, "kinds", file)) {
@@ -333,13 +325,21 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
 
 }  // namespace
 
-ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
-                             KindRegistry& kinds) {
-  return parse_padded(simdjson::padded_string(without_bom(text)), file, files, kinds);
+std::string image_file_fault(const ImageFile& f, const Files& files) {
+  const std::string fault = picture_file_fault(files, f.image);
+  return fault.empty() ? "" : f.where + ": image file " + quoted_value(f.image) + " " + fault;
 }
 
-ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds) {
-  return parse_screen_data(read_data_file(files, path), files.name(path), files, kinds);
+ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
+                             KindRegistry& kinds) {
+  return parse_padded(simdjson::padded_string(without_bom(text)), file, files, kinds,
+                      ImageChecks::at_load);
+}
+
+ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
+                            ImageChecks checks) {
+  return parse_padded(simdjson::padded_string(without_bom(read_data_file(files, path))),
+                      files.name(path), files, kinds, checks);
 }
 
 }  // namespace wg

@@ -1,0 +1,25 @@
+#include "app/deferred_checks.hpp"
+
+#include "runtime/runtime.hpp"
+
+namespace wg {
+
+bool DeferredChecks::passed() {
+  if (!fault_) fault_ = checks_.get();
+  return fault_->empty();
+}
+
+void CheckedSound::play(std::string_view name, int priority) {
+  if (checks_.passed()) inner_.play(name, priority);
+}
+
+void CheckedLoop::on_step(Runtime& rt) {
+  if (!checks_.passed()) {
+    // The end comes at the end of this step, before any screen it asked for opens.
+    rt.end_app();
+    return;
+  }
+  if (inner_) inner_->on_step(rt);
+}
+
+}  // namespace wg
