@@ -6,6 +6,7 @@
 #   bash bench/run.sh [BUILD_DIR]     default build dir: build-bench (configured and built here)
 #   QUICK=1   fewer runs and a one-step tour (a few minutes less; the tour plays no sounds)
 #   PEER=0    leave out the peer
+#   FLOOR=0   leave out the start beside the floor (bench/floor.sh)
 #
 # Needs: cmake, ninja, g++, Xvfb, xdpyinfo, xdotool, python3 (Debian: cmake ninja-build g++
 # xvfb x11-utils xdotool python3, and the app's own build packages); the peer needs gcompris-qt.
@@ -196,4 +197,9 @@ done
 if [[ ${PEER:-1} != 0 ]]; then
   echo
   BENCH_OWN_DISPLAY=0 bash "$here/peer.sh" "$build"
+fi
+
+if [[ ${FLOOR:-1} != 0 ]]; then
+  echo
+  BENCH_OWN_DISPLAY=0 bash "$here/floor.sh" "$build"
 fi

@@ -1,6 +1,6 @@
 // The scenario runner's script reader on arbitrary text: it refuses a script only with a
-// std::runtime_error "line N: reason"; an accepted script has frames that never decrease and
-// only ad-loaded at frame 0.
+// std::runtime_error "line N: reason"; an accepted script has frames that never decrease, none
+// past the last a run may reach, and only ad-loaded at frame 0.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     long last = 0;
     for (const auto& e : events) {
       if (e.frame < last) wg::fuzz::fault("accepted a decreasing frame", std::to_string(e.frame));
+      if (e.frame > wg::max_frame)
+        wg::fuzz::fault("accepted a frame past the bound", std::to_string(e.frame));
       if (e.frame == 0 && e.verb != wg::ScriptEvent::Verb::ad_loaded)
         wg::fuzz::fault("accepted an event at frame 0", std::to_string(e.line));
       if (e.verb == wg::ScriptEvent::Verb::notify && !e.map.is_object())

@@ -4,13 +4,15 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev dpkg-dev
   nlohmann-json3-dev libsimdjson-dev libcli11-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps clang libclang-rt-14-dev strace)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps clang libclang-rt-14-dev strace sox)
   packages+=(desktop-file-utils appstream dpkg-dev lintian)
   packages+=(aapt zipalign unzip)
+  # The privacy test: a sound server to run beside, and clicks in the app's window.
+  packages+=(pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon xdotool)
 fi
 
 missing=()

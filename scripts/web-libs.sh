@@ -35,20 +35,9 @@ die() {
   exit 1
 }
 
-missing=()
-for p in "${tools[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+# shellcheck source=scripts/debian-source.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
+install_missing "${tools[@]}"
 
 # Debian's Emscripten finds Debian's acorn only through NODE_PATH. It runs on Debian's
 # Python, whatever python3 comes first on PATH: each of the thousands of emcc calls then
@@ -92,47 +81,10 @@ mkdir -p "$work"
 # The sources are fetched in a temporary folder that apt's download user can reach.
 fetch=$(mktemp -d)
 trap 'rm -rf "$fetch"' EXIT
-[ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1 && chown _apt "$fetch"
 started=$SECONDS
 say "building into $prefix (logs in $work, $jobs jobs)"
-
-# A private apt configuration with deb-src lines for the Debian suites that the system's own
-# sources use: the system's apt configuration stays untouched.
-apt_dir="$fetch/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-debian_suites() {
-  # shellcheck disable=SC2016 # apt's own placeholders
-  apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT) $(ORIGIN)' |
-    awk '$1 == "deb" && $5 == "Debian" { print "deb-src", $2, $3, $4 }' | sort -u
-}
-debian_suites >"$apt_dir/sources.list"
-if [ ! -s "$apt_dir/sources.list" ]; then
-  # The system's package lists tell each source's origin; fetch them once if there are none.
-  $sudo apt-get update -qq
-  debian_suites >"$apt_dir/sources.list"
-fi
-[ -s "$apt_dir/sources.list" ] || die "the system's apt sources name no Debian suite"
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=-
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-apt-get "${apt_opts[@]}" update -qq
-
-for s in "${sources[@]}"; do
-  name=${s%%=*}
-  version=${s#*=}
-  have=$(apt-cache "${apt_opts[@]}" showsrc --only-source "$name" 2>/dev/null |
-    sed -n 's/^Version: //p' | sort -u)
-  if ! grep -qxF "$version" <<<"$have"; then
-    die "Debian's registry no longer has source $name $version (it has: $(tr '\n' ' ' <<<"$have"))." \
-      "Pin a version it has in scripts/web-libs.sh."
-  fi
-done
-
+fetch_debian_sources "$fetch" "$work/fetch.log" "${sources[@]}"
 src="$fetch/src"
-mkdir -p "$src"
-[ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1 && chown _apt "$src"
-say "fetching ${sources[*]}"
-(cd "$src" && apt-get "${apt_opts[@]}" source -qq "${sources[@]}") >"$work/fetch.log" 2>&1 ||
-  die "apt-get source failed: see $work/fetch.log"
 
 source_dir() { # the unpacked folder of source package $1
   local version=$1

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
+#include "platform/headless/script.hpp"
 #include "scenario_support.hpp"
 
 namespace wg {
@@ -78,7 +82,7 @@ TEST(Runner, IntroThenMainMenuThenLearnMenu) {
 }
 
 TEST(Runner, BadScriptLinesExitTwoWithTheLineNumber) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, std::string> cases[] = {
       {"0 tap 1,1\n", "line 1: only ad-loaded may stand at frame 0"},
       {"5 tap 1,1\n4 tap 1,1\n", "line 2: frames must not decrease"},
       {"5 jump 1,1\n", "line 1: unknown verb 'jump'"},
@@ -87,11 +91,33 @@ TEST(Runner, BadScriptLinesExitTwoWithTheLineNumber) {
       {"5 ad-loaded maybe\n", "line 1: ad-loaded takes true or false"},
       {"5 tap @nothing_here\n", "line 1: no component matches 'nothing_here#0'"},
       {"x tap 1,1\n", "line 1: 'x' is not a frame number"},
+      // Frames are bounded, so that no script runs for ever or counts past a long.
+      {"10000000 dump\n", ""},
+      {"10000001 dump\n",
+       "line 1: frame 10000001 is beyond the last frame a run may reach, 10000000"},
+      {"9223372036854775807 dump\n", "line 1: frame 9223372036854775807 is beyond the last"},
+      {"5 dump\n99999999999999999999 dump\n", "line 2: frame 99999999999999999999 is beyond"},
+      {"-9223372036854775809 dump\n", "line 1: frame -9223372036854775809 is beyond"},
+      // A NUL would cut the line wherever it is printed.
+      {std::string("5 du\0mp\n", 8), "line 1: a NUL byte"},
+      {std::string("# \0\n", 4), "line 1: a NUL byte"},
+      {std::string(8, '\0'), "line 1: a NUL byte"},
+      // A script is read to 16 MiB and no further (standard input fed from /dev/zero).
+      {std::string(max_script_bytes, '\n'), ""},
+      {std::string(max_script_bytes + 1, '\n'), "the script holds more than 16 MiB"},
+      {std::string(max_script_bytes + 1, '\0'), "the script holds more than 16 MiB"},
   };
   for (const auto& [script, message] : cases) {
+    const std::string shown = script.substr(0, 40);
+    if (message.empty()) {  // the bound itself, read but not run
+      std::istringstream in(script);
+      EXPECT_NO_THROW(parse_script(in)) << shown;
+      continue;
+    }
     auto r = run({}, script);
-    EXPECT_EQ(r.status, 2) << script;
-    EXPECT_NE(r.err.find(message), std::string::npos) << script << " -> " << r.err;
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_NE(r.err.find(message), std::string::npos) << shown << " -> " << r.err;
+    EXPECT_EQ(r.err.find('\0'), std::string::npos) << shown;
   }
   auto r = run({"--frames", "ten"}, "");
   EXPECT_EQ(r.status, 2);

@@ -128,6 +128,57 @@ TEST(Settings, StoreAddressMustBeHttpsAndEveryKeyPresent) {
   EXPECT_EQ(ok.store_url, "https://x.org/p?id=1");
 }
 
+// The store address goes to the system's opener: an https page on a named host, no
+// credentials, printable ASCII only, at most 2048 characters. An empty reason: accepted.
+TEST(Settings, StoreAddressIsAnHttpsPageOnANamedHostInPrintableAscii) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://x.org", ""},
+      {"https://x.org:443/a/b?c=d&e=f#g", ""},
+      {"https://xn--bcher-kva.example/app", ""},
+      {"https://x.org/mail@example.org", ""},
+      {"https://x.org/" + std::string(2048 - 14, 'a'), ""},
+      {"https://x.org/" + std::string(2048 - 13, 'a'), "2049 characters, more than 2048"},
+      {"https://x.org/" + std::string(10 << 20, 'a'), "10485774 characters, more than 2048"},
+      {"https://x.org/\u0085", "byte 14 (0xC2) is no printable ASCII character"},
+      {"https://x.org/\u202Egpj.exe", "byte 14 (0xE2) is no printable ASCII character"},
+      {"https://x.org/a\u00A0b", "byte 15 (0xC2) is no printable ASCII character"},
+      {"https://b\u00FCcher.example/", "byte 9 (0xC3) is no printable ASCII character"},
+      {"https://x.org/\\u001b[31m", "byte 14 (0x1B) is no printable ASCII character"},
+      {"https://x.org/\\t", "byte 14 (0x09) is no printable ASCII character"},
+      {"https://x.org/\\u007f", "byte 14 (0x7F) is no printable ASCII character"},
+      {"https://x.org/ a", "byte 14 (0x20) is no printable ASCII character but a space"},
+      {"https://user:pw@x.org/", "it names a user or password"},
+      {"https://user@x.org/", "it names a user or password"},
+      {"https://@x.org/", "it names a user or password"},
+      {"https://", "it names no host"},
+      {"https:///path", "it names no host"},
+      {"https://:443/", "it names no host"},
+      {"https://?q", "it names no host"},
+      {"https://x_y.org/", "its host 'x_y.org' is not a name of letters, digits, '-' and '.'"},
+      {"https://[::1]/", "its host '[' is not a name"},
+      {"https://-x.org/", "its host '-x.org' is not a name"},
+      {"https://x.org:/", "its port ':' is not a number from 1 to 65535"},
+      {"https://x.org:0/", "its port ':0' is not"},
+      {"https://x.org:65536/", "its port ':65536' is not"},
+      {"https://x.org:99999999999999999999/", "its port ':99999999999999999999' is not"},
+      {"https://x.org:1:2/", "its port ':1:2' is not"},
+      {"HTTPS://x.org/", "it does not start with https://"},
+      {"ftp://x.org/", "it does not start with https://"},
+  };
+  for (const auto& [url, reason] : cases) {
+    const std::string text =
+        R"({"store_url":")" + url + R"(","banner_id":"b","interstitial_id":"i"})";
+    const std::string shown = url.substr(0, 40);
+    if (reason.empty()) {
+      EXPECT_EQ(Settings::parse(text, "s.json").store_url, url) << shown;
+      continue;
+    }
+    const std::string msg = load_error([&] { Settings::parse(text, "s.json"); });
+    EXPECT_EQ(msg.rfind("s.json: setting 'store_url' must be an https address: " + reason, 0), 0u)
+        << shown << ": got " << msg.substr(0, 200);
+  }
+}
+
 // Copies the source assets and breaks one thing in the copy.
 class BrokenAssets : public testing::Test {
  protected:

@@ -83,7 +83,8 @@ TEST(LoadFromMemory, TheFirstFaultNamesTheFileAndTheEntry) {
          f.put("settings.json", R"({"store_url":"http://x.org","banner_id":"b",)"
                                 R"("interstitial_id":"i"})");
        },
-       "settings.json: setting 'store_url' must be an https address"},
+       "settings.json: setting 'store_url' must be an https address: it does not start with "
+       "https://"},
       {"no learn table of a category", [](MemoryFiles& f) { f.erase("content/learn/fruits.json"); },
        "content/learn/fruits.json: missing"},
       {"no screen data", [](MemoryFiles& f) { f.erase("screens.json"); }, "screens.json: missing"},

@@ -45,7 +45,10 @@ TEST(SimArgs, RefusesBadCommandLines) {
       {{"--seed"}, "--seed needs a value"},
       {{"--frames="}, "--frames needs a value"},
       {{"--frames", "0x10"}, "--frames needs a whole number, not '0x10'"},
-      {{"--frames", "9223372036854775808"}, "--frames needs a whole number"},
+      {{"--frames", "9223372036854775808"}, "--frames must be at most 10000000"},
+      {{"--frames", "9223372036854775807"}, "--frames must be at most 10000000"},
+      {{"--frames", "10000001"}, "--frames must be at most 10000000"},
+      {{"--frames", "-99999999999999999999"}, "--frames must not be negative"},
       {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
       {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
       {{"--frames", "x", "--frames", "1"}, "--frames needs a whole number, not 'x'"},
@@ -111,6 +114,35 @@ TEST(SimMain, HelpAndVersionPrintOnStandardOutputBeforeAnyDataIsRead) {
     EXPECT_EQ(sim_main(4, argv, in, out, err), 0) << option << ": " << err.str();
     EXPECT_EQ(out.str().rfind(start, 0), 0u) << option << ": " << out.str();
     EXPECT_EQ(err.str(), "") << option;
+  }
+}
+
+TEST(SimArgs, TheLastFrameAllowedIsTenMillion) {
+  const char* argv[] = {"wordgarden-sim", "--frames", "10000000"};
+  EXPECT_EQ(parse_sim_args(3, argv).frames, 10'000'000);
+}
+
+// A script that is no readable file is refused with the system's reason, before any frame.
+TEST(SimMain, AScriptThatCannotBeReadExitsTwoWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/", "cannot read script '/': Is a directory"},
+      {"/nonexistent/script.txt", "cannot read script '/nonexistent/script.txt': No such file"},
+      {"/dev/zero", "the script holds more than 16 MiB"},
+      {"/dev/null", ""},
+  };
+  for (const auto& [path, message] : cases) {
+    const char* argv[] = {"wordgarden-sim", "--data", WG_SOURCE_DIR "/assets",
+                          "--frames",       "1",      path};
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = sim_main(6, argv, in, out, err);
+    if (*message == '\0') {
+      EXPECT_EQ(status, 0) << path << ": " << err.str();
+      continue;
+    }
+    EXPECT_EQ(status, 2) << path;
+    EXPECT_NE(err.str().find(message), std::string::npos) << path << ": " << err.str();
+    EXPECT_EQ(out.str(), "") << path;
   }
 }
 

@@ -123,7 +123,13 @@ void BenchProbe::post_mix(void* self, std::uint8_t*, int len) {
   auto* p = static_cast<BenchProbe*>(self);
   const std::uint64_t now = SDL_GetPerformanceCounter();
   p->mix_bytes_ = len;
-  if (p->mixes_++ == 0) p->first_mix_ticks_ = now;
+  // Only the time between blocks mixed one after the other: the device rests while nothing
+  // plays (AudioRest), and those pauses are no part of the period.
+  const std::uint64_t last = p->last_mix_ticks_;
+  if (p->mixes_++ > 0 && now - last < SDL_GetPerformanceFrequency() / 10) {
+    p->run_ticks_ += now - last;
+    ++p->runs_;
+  }
   p->last_mix_ticks_ = now;
 }
 
@@ -175,11 +181,11 @@ void BenchProbe::report(const FrontEnd& front) {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     const int frame_bytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    const long mixes = mixes_;
-    const double period_ms = mixes > 1 ? static_cast<double>(last_mix_ticks_ - first_mix_ticks_) *
-                                             1000.0 / SDL_GetPerformanceFrequency() /
-                                             static_cast<double>(mixes - 1)
-                                       : 0;
+    const long runs = runs_;
+    const double period_ms = runs > 0
+                                 ? static_cast<double>(run_ticks_) * 1000.0 /
+                                       SDL_GetPerformanceFrequency() / static_cast<double>(runs)
+                                 : 0;
     out_ << " audio_driver=" << SDL_GetCurrentAudioDriver() << " audio_rate=" << rate
          << " audio_channels=" << channels
          << " audio_buffer_frames=" << (frame_bytes > 0 ? mix_bytes_ / frame_bytes : 0)

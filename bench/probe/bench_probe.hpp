@@ -111,7 +111,8 @@ class BenchProbe : public LoopObserver {
   std::optional<TimedSound> timed_;
   std::atomic<int> mix_bytes_{0};
   std::atomic<long> mixes_{0};
-  std::atomic<std::uint64_t> first_mix_ticks_{0}, last_mix_ticks_{0};
+  std::atomic<std::uint64_t> last_mix_ticks_{0}, run_ticks_{0};
+  std::atomic<long> runs_{0};  // intervals between blocks mixed one after the other
 };
 
 }  // namespace wg

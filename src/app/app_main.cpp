@@ -11,10 +11,13 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/interstitial_pacing.hpp"
 #include "app/app_data.hpp"
@@ -24,10 +27,12 @@
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
+#include "platform/sdl/quiet_probes.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/standin_ads_view.hpp"
 #include "platform/sdl/stderr_log.hpp"
+#include "platform/sdl/x11_window_gone.hpp"
 #include "platform/standin/standin_ads.hpp"
 #include "runtime/seeded_random.hpp"
 #include "runtime/start_or_defer.hpp"
@@ -58,6 +63,14 @@ bool shows_nothing_unasked(const std::string& driver) {
   for (std::string name; std::getline(names, name, ',');)
     if (SDL_strcasecmp(name.c_str(), driver.c_str()) == 0) return false;
   return true;
+}
+
+// A failure's one line; memory running out is named as such, not by its exception's name.
+void say_failure(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e))
+    std::cerr << "wordgarden: not enough memory to go on (" << e.what() << ")\n";
+  else
+    std::cerr << "wordgarden: " << e.what() << '\n';
 }
 
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
@@ -97,7 +110,8 @@ std::future<std::string> check_in_background(const wg::AppData& data) {
   return wg::start_or_defer(check, [](auto& job) { return std::async(std::launch::async, job); });
 }
 
-int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
+int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe,
+            std::vector<std::string> environment) {
   std::optional<std::string> start;
   if (probe) start = probe->start();
   wg::StderrLog log;
@@ -118,7 +132,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
       if (!first) throw std::runtime_error("no screen is named '" + *start + "' to start on");
     }
   } catch (const std::exception& e) {
-    std::cerr << "wordgarden: " << e.what() << '\n';
+    say_failure(e);
     return 1;
   }
   // Every other picture and sound file is looked at while the first screen is shown; the
@@ -147,7 +161,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
   wg::SteadyClock clock;
   wg::InterstitialPacing ads(standin, clock);
 
-  wg::SdlUrlOpener urls(log);
+  wg::SdlUrlOpener urls(log, std::move(environment));
   // Seeded from the clock, as the components ask for.
   wg::SeededRandom random(std::nullopt);
 #ifdef __ANDROID__
@@ -183,7 +197,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
     if (probe) probe->report(front);
     return status;
   } catch (const std::exception& e) {
-    std::cerr << "wordgarden: " << e.what() << '\n';
+    say_failure(e);
     return 1;
   }
 }
@@ -191,11 +205,18 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe) {
 }  // namespace
 
 int wg::app_main(AppProbe* probe) {
+  // The store page opens with the environment the app was given, not the one it sets below
+  // for its own libraries.
+  std::vector<std::string> environment = wg::current_environment();
 #if defined(__linux__) && !defined(__ANDROID__)
   // The app takes no text from the keyboard, so X's input method needs no compose table:
   // without this, SDL's X11 start-up parses the locale's whole table, some 10 ms. Set before any
   // thread starts; a table the user names still counts.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // No bus daemon started, no sound server's folders made where none runs
+  // (platform/sdl/quiet_probes.hpp).
+  for (const auto& s : wg::quiet_probe_settings(&std::getenv))
+    setenv(s.name.c_str(), s.value.c_str(), 0);
 #endif
   std::filesystem::path assets;
 #ifdef __ANDROID__
@@ -214,18 +235,27 @@ int wg::app_main(AppProbe* probe) {
   // on the first open, without a lock. A file that is missing is the loader's to report.
   wg::prime(files, "settings.json");
   Loading loading = load_in_background(files);
+  wg::end_cleanly_when_the_window_goes();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
     return 1;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (shows_nothing_unasked(driver ? driver : "")) {
-    std::cerr << "wordgarden: no display to open a window on (SDL found none and chose its '"
-              << driver << "' video driver, which shows nothing)\n";
+    // A display named but not opened (refused, or no file handle left for its connection) is
+    // said as such.
+    const char* named = std::getenv("DISPLAY");
+    if (!named || !*named) named = std::getenv("WAYLAND_DISPLAY");
+    if (named && *named)
+      std::cerr << "wordgarden: the display '" << named << "' cannot be opened (SDL chose its '"
+                << driver << "' video driver instead, which shows nothing)\n";
+    else
+      std::cerr << "wordgarden: no display to open a window on (SDL found none and chose its '"
+                << driver << "' video driver, which shows nothing)\n";
     SDL_Quit();
     return 1;
   }
-  const int status = run_app(files, loading, probe);
+  const int status = run_app(files, loading, probe, std::move(environment));
   SDL_Quit();
   return status;
 }

@@ -1,11 +1,17 @@
 #include "app/sim_main.hpp"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "app/app_data.hpp"
 #include "app/version.hpp"
 #include "content/folder_files.hpp"
+#include "platform/headless/script.hpp"
 #include "platform/headless/sim.hpp"
 
 namespace wg {
@@ -15,6 +21,28 @@ namespace {
 constexpr const char* usage =
     "usage: wordgarden-sim [--data DIR] [--start SCREEN] [--seed N] [--frames N] [--android] "
     "[SCRIPT]\n";
+
+// The script file's bytes, at most one piece past what a script may hold (the script reader
+// refuses those), so that a device that never ends is read no further. Throws with the
+// system's reason when the file cannot be opened or read (a folder, say).
+std::string read_script_file(const std::string& path) {
+  const auto failed = [&path] {
+    const int why = errno;
+    return std::runtime_error("cannot read script '" + path + "': " + std::strerror(why));
+  };
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+  if (!file) throw failed();
+  std::string text;
+  char piece[1 << 16];
+  while (text.size() <= max_script_bytes) {
+    const std::size_t got = std::fread(piece, 1, sizeof piece, file.get());
+    text.append(piece, got);
+    if (got < sizeof piece) break;
+  }
+  if (std::ferror(file.get())) throw failed();
+  return text;
+}
 
 }  // namespace
 
@@ -54,9 +82,11 @@ int sim_main(int argc, const char* const* argv, std::istream& in, std::ostream& 
   }
   if (options.script.empty() || options.script == "-")
     return run_sim(data->screen_data, data->kinds, options, in, out, err);
-  std::ifstream file(options.script);
-  if (!file) {
-    err << "wordgarden-sim: cannot read script '" << options.script << "'\n";
+  std::istringstream file;
+  try {
+    file.str(read_script_file(options.script));
+  } catch (const std::exception& e) {
+    err << "wordgarden-sim: " << e.what() << '\n';
     return 2;
   }
   return run_sim(data->screen_data, data->kinds, options, file, out, err);

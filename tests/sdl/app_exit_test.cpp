@@ -65,6 +65,17 @@ TEST_F(AppExit, WithNoDisplaySetItSaysSoAndExitsWithOne) {
       << o.err;
 }
 
+// A display named but not to be opened (no server there, or no file handle left for the
+// connection) is said as such, not as no display at all.
+TEST_F(AppExit, ADisplayThatCannotBeOpenedIsNamed) {
+  const Outcome o = run_app(
+      "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 SDL_AUDIODRIVER=dummy", "timeout 10");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("wordgarden: the display ':987' cannot be opened (SDL chose its"),
+            std::string::npos)
+      << o.err;
+}
+
 TEST_F(AppExit, BadAssetsAreNamedAndExitWithOne) {
   const Outcome o =
       run_app("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=/nonexistent-assets");
@@ -139,6 +150,38 @@ TEST_F(AppExit, ClosingTheWindowEndsWithZero) {
                                 std::string(WG_SOURCE_ASSETS),
                             "timeout --preserve-status -s INT 2");
   EXPECT_EQ(o.status, 0) << o.err;
+}
+
+// The X server destroys the window (a window manager's "destroy", `xdotool windowclose`) or
+// drops the app's connection (xkill, `xdotool windowkill`): the app ends as after a close,
+// with 0 and none of Xlib's words. In a window under an Xvfb of the test's own.
+TEST_F(AppExit, AWindowClosedFromOutsideEndsWithZero) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  for (const char* how : {"windowclose", "windowkill"}) {
+    const std::string script = std::string(R"sh(
+      dir=$(mktemp -d)
+      Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+      server=$!
+      for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
+      export DISPLAY=":$(cat "$dir/display")"
+      timeout 30 "$0" >/dev/null &
+      app=$!
+      window=$(timeout 20 xdotool search --sync --onlyvisible --name "^Word Garden$" | head -1)
+      sleep 1
+      xdotool )sh") + how + R"sh( "$window"
+      wait "$app"
+      status=$?
+      kill "$server"
+      rm -rf "$dir"
+      exit "$status")sh";
+    const Outcome o = run_app("-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" +
+                                  std::string(WG_SOURCE_ASSETS),
+                              "bash -c '" + script + "'");
+    EXPECT_EQ(o.status, 0) << how << ": " << o.err;
+    EXPECT_EQ(o.err.find("X Error"), std::string::npos) << how << ": " << o.err;
+    EXPECT_EQ(o.err.find("X connection"), std::string::npos) << how << ": " << o.err;
+  }
 }
 
 }  // namespace

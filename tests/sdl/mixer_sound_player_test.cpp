@@ -1,11 +1,14 @@
 // The SDL_mixer player on SDL's dummy audio driver: voices under the priority rule, the clip
-// cache's bound, and silence, said once, for a missing device or a bad clip.
+// cache's bound (which no clip, however long, gets past), and silence, said once, for a missing
+// device, a bad clip or a clip too long to hold.
 #include "platform/sdl/mixer_sound_player.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "lines_log.hpp"
 #include "temp_assets.hpp"
@@ -85,12 +88,73 @@ TEST_F(MixerTest, TheNinthSoundIsDroppedUnlessItOutranksAPriorityZeroOne) {
 TEST_F(MixerTest, PauseHoldsTheVoicesAndResumeLetsThemGoOn) {
   MixerSoundPlayer player(files, log);
   ASSERT_TRUE(player.has_device());
+  ASSERT_NE(player.rest(), nullptr);
   player.play("long", 0);
   player.pause();
   EXPECT_EQ(Mix_Paused(-1), 1);
+  EXPECT_TRUE(player.rest()->resting()) << "the device rests at once in the background";
   player.resume();
   EXPECT_EQ(Mix_Paused(-1), 0);
   EXPECT_TRUE(player.playing());
+  EXPECT_FALSE(player.rest()->resting()) << "a voice goes on";
+  player.stop_all();
+  player.pause();
+  player.resume();
+  EXPECT_TRUE(player.rest()->resting()) << "nothing to play: it stays at rest";
+}
+
+// Counts the buffers the mixer hands to the device, and which of them last held sound.
+struct Loudness {
+  std::atomic<std::uint64_t> buffers{0};
+  std::atomic<std::uint64_t> last_loud{0};
+  static void post(int, void* stream, int len, void* self) {
+    auto* l = static_cast<Loudness*>(self);
+    const auto* samples = static_cast<const std::int16_t*>(stream);
+    const std::uint64_t n = l->buffers.fetch_add(1) + 1;
+    for (int i = 0; i < len / 2; ++i) {
+      if (samples[i] != 0) {
+        l->last_loud = n;
+        return;
+      }
+    }
+  }
+};
+
+// Calls rest_if_quiet() as the frame loop does, every 5 ms, until the device rests; whether it
+// did within two seconds.
+bool frames_until_rest(MixerSoundPlayer& player) {
+  for (int i = 0; i < 400; ++i) {
+    player.rest_if_quiet();
+    if (player.rest()->resting()) return true;
+    SDL_Delay(5);
+  }
+  return false;
+}
+
+TEST_F(MixerTest, TheDeviceRestsOnlyOnceTheLastSoundIsThroughAndWakesForTheNext) {
+  MixerSoundPlayer player(files, log);
+  ASSERT_TRUE(player.has_device());
+  ASSERT_NE(player.rest(), nullptr);
+  Loudness loud;
+  ASSERT_NE(Mix_RegisterEffect(MIX_CHANNEL_POST, &Loudness::post, nullptr, &loud), 0);
+  EXPECT_TRUE(frames_until_rest(player)) << "at rest from the start";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::uint64_t before = loud.buffers;
+    player.play("short", 0);
+    EXPECT_FALSE(player.rest()->resting()) << "woken by the sound itself, not a frame later";
+    ASSERT_TRUE(frames_until_rest(player));
+    EXPECT_FALSE(player.playing()) << "never while a sound plays";
+    // The 0.2 s sound was mixed, every buffer of it, and at least two silent buffers after it
+    // carried the last one through to the device.
+    EXPECT_GT(loud.last_loud, before);
+    EXPECT_GE(loud.buffers - loud.last_loud, 2u);
+    const std::uint64_t mixed = player.rest()->buffers_mixed();
+    SDL_Delay(60);
+    EXPECT_EQ(player.rest()->buffers_mixed(), mixed) << "at rest, nothing is mixed";
+  }
+  Mix_UnregisterEffect(MIX_CHANNEL_POST, &Loudness::post);
+  EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(MixerTest, ClipsLoadOnceAndTheCacheKeepsToItsBoundButNeverDropsAPlayingClip) {
@@ -137,6 +201,44 @@ TEST_F(MixerTest, AMissingOrBrokenClipIsSilentAndSaidOnceEach) {
     EXPECT_GT(line.size(), start.size() + 17) << "with the reason: " << line;
     EXPECT_EQ(line.substr(line.size() - 17), "; it stays silent") << line;
   }
+}
+
+TEST_F(MixerTest, AClipTooLongForTheCacheIsNeverHeldAndSaidOnce) {
+  // Ten minutes of Ogg Vorbis would take 115 MB decoded at 48 kHz stereo: its length is read
+  // from its header and it is refused before it is decoded. The WAVs: one whose file alone is
+  // over the bound, one whose decoded form is (4.4 MB and 5.3 MB at the device's rate).
+  const std::filesystem::path ten_minutes = assets.dir() / "sounds/ten_minutes.ogg";
+  const std::string sox = "sox -n -r 8000 -c 1 -C -1 '" + ten_minutes.string() +
+                          "' synth 600 sine 440 vol 0.1 2>/dev/null";
+  ASSERT_EQ(std::system(sox.c_str()), 0) << "needs sox (scripts/install-deps.sh --test)";
+  assets.write("sounds/big_file.ogg", wav(100));
+  assets.write("sounds/long_decoded.ogg", wav(30));
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"ten_minutes", "600 s long: decoded it would take more than"},
+               {"big_file", "its file has 4410044 bytes, more than"},
+               {"long_decoded", "more than the sound cache's 4194304"}};
+  MixerSoundPlayer player(files, log);
+  ASSERT_TRUE(player.has_device());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.lines.clear();
+    for (int i = 0; i < 3; ++i) player.play(c.name, 1);
+    EXPECT_FALSE(player.playing());
+    EXPECT_EQ(player.cached_clips(), 0u);
+    EXPECT_EQ(player.cached_bytes(), 0u);
+    ASSERT_EQ(log.lines.size(), 1u) << log.text();
+    const std::string start = std::string("wordgarden: sound '") + c.name + "' (" +
+                              files.name(std::string("sounds/") + c.name + ".ogg") + "): ";
+    EXPECT_EQ(log.lines[0].rfind(start, 0), 0u) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("4194304"), std::string::npos) << "names the bound";
+  }
+  player.play("short", 0);
+  EXPECT_TRUE(player.playing()) << "the clips that fit still play";
+  EXPECT_EQ(player.cached_clips(), 1u);
+  EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes);
 }
 
 TEST_F(MixerTest, WithNoAudioDeviceTheAppRunsOnSilentlyAndSaysSoOnce) {

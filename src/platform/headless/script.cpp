@@ -15,6 +15,34 @@ constexpr int max_notify_depth = 64;
   throw std::runtime_error("line " + std::to_string(line) + ": " + why);
 }
 
+// The whole stream, read in pieces so that no more than the bound (and one piece) is ever held.
+std::string read_bounded(std::istream& in) {
+  std::string text;
+  char piece[1 << 16];
+  while (in) {
+    in.read(piece, sizeof piece);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got > max_script_bytes - text.size())
+      throw std::runtime_error("the script holds more than " +
+                               std::to_string(max_script_bytes >> 20) +
+                               " MiB, the most a script may hold");
+    text.append(piece, got);
+  }
+  if (in.bad()) throw std::runtime_error("the script cannot be read");
+  return text;
+}
+
+long parse_frame(int line, const std::string& text) {
+  long frame = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frame);
+  if (ec == std::errc::result_out_of_range || (ec == std::errc() && frame > max_frame))
+    fail(line, "frame " + text + " is beyond the last frame a run may reach, " +
+                   std::to_string(max_frame));
+  if (ec != std::errc() || end != text.data() + text.size() || frame < 0)
+    fail(line, "'" + text + "' is not a frame number");
+  return frame;
+}
+
 bool parse_double(const std::string& s, double& out) {
   if (s.empty()) return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -45,13 +73,20 @@ void parse_target(ScriptEvent& e, const std::string& t) {
 
 }  // namespace
 
-std::vector<ScriptEvent> parse_script(std::istream& in) {
+std::vector<ScriptEvent> parse_script(std::istream& stream) {
+  const std::string script = read_bounded(stream);
   std::vector<ScriptEvent> events;
-  std::string text;
+  // At most one event a line: the list is made once, not doubled as it grows.
+  events.reserve(static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n')) + 1);
   int line = 0;
   long last = 0;
-  while (std::getline(in, text)) {
+  for (std::size_t at = 0; at < script.size();) {
+    const std::size_t end = std::min(script.find('\n', at), script.size());
+    std::string text = script.substr(at, end - at);
+    at = end + 1;
     ++line;
+    // A NUL would end the line's text wherever it is printed as a C string.
+    if (text.find('\0') != std::string::npos) fail(line, "a NUL byte");
     if (!text.empty() && text.back() == '\r') text.pop_back();
     auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos || text[first] == '#') continue;
@@ -60,10 +95,7 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
     words >> frame_text >> verb;
     ScriptEvent e;
     e.line = line;
-    auto [end, ec] =
-        std::from_chars(frame_text.data(), frame_text.data() + frame_text.size(), e.frame);
-    if (ec != std::errc() || end != frame_text.data() + frame_text.size() || e.frame < 0)
-      fail(line, "'" + frame_text + "' is not a frame number");
+    e.frame = parse_frame(line, frame_text);
     if (e.frame < last) fail(line, "frames must not decrease");
     last = e.frame;
     std::string rest;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -9,6 +10,14 @@
 #include <vector>
 
 namespace wg {
+
+// The last frame a run may reach, by --frames or a script line: some 46 hours at 60 frames a
+// second, far beyond any scenario, and far from the end of a long, so counting frames cannot
+// overflow.
+inline constexpr long max_frame = 10'000'000;
+// The most a script may hold, so that reading one (standard input fed from /dev/zero, say) has
+// a bound.
+inline constexpr std::size_t max_script_bytes = std::size_t{16} << 20;
 
 struct ScriptEvent {
   enum class Verb { press, move, release, tap, notify, ad_loaded, dump };
@@ -34,7 +43,8 @@ T parse_whole_number(const std::string& flag, const std::string& text) {
   return v;
 }
 
-// Parses a whole script; throws std::runtime_error "line N: reason" at the first bad line.
+// Parses a whole script; throws std::runtime_error "line N: reason" at the first bad line, or
+// one that names the bound when the stream holds more than max_script_bytes or cannot be read.
 std::vector<ScriptEvent> parse_script(std::istream& in);
 
 }  // namespace wg

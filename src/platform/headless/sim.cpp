@@ -70,7 +70,8 @@ void add_runner_options(CLI::App& app, GivenOptions& given) {
        given.data);
   text("--start", "SCREEN", "open SCREEN first instead of the intro", given.start);
   text("--seed", "N", "seed the random choices with N (default: the clock)", given.seed);
-  text("--frames", "N", "run at least N frames (default: to the script's last frame)",
+  text("--frames", "N",
+       "run at least N frames, at most 10000000 (default: to the script's last frame)",
        given.frames);
   app.add_flag("--android", given.android, "run as on an Android device");
 }
@@ -112,8 +113,15 @@ SimOptions parse_sim_args(int argc, const char* const* argv, const ExtraOptions&
   for (const auto& v : given.start) o.start = v;
   for (const auto& v : given.seed) o.seed = parse_whole_number<unsigned long>("--seed", v);
   for (const auto& v : given.frames) {
-    o.frames = parse_whole_number<long>("--frames", v);
-    if (o.frames < 0) throw std::runtime_error("--frames must not be negative");
+    // Digits past the range of a long are too many frames too, not a bad number.
+    long n = 0;
+    const bool beyond =
+        std::from_chars(v.data(), v.data() + v.size(), n).ec == std::errc::result_out_of_range;
+    if (!beyond) n = parse_whole_number<long>("--frames", v);
+    if (n < 0 || (beyond && v[0] == '-')) throw std::runtime_error("--frames must not be negative");
+    if (beyond || n > max_frame)
+      throw std::runtime_error("--frames must be at most " + std::to_string(max_frame));
+    o.frames = n;
   }
   o.android = given.android;
 

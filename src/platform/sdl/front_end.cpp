@@ -259,6 +259,8 @@ bool FrontEnd::frame() {
   for (int i = 0; i < steps && running_; ++i) step(*rt_);
   if (!running_) return false;
   if (steps > 0 || dirty_) draw_if_changed(*rt_);
+  // The sound device rests while nothing plays; a sound started in a step woke it.
+  if (options_.sound) options_.sound->rest_if_quiet();
   return true;
 }
 

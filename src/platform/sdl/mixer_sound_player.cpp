@@ -1,5 +1,6 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 
+#include <cstdio>
 #include <string>
 
 namespace wg {
@@ -12,6 +13,7 @@ MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t 
   }
   audio_subsystem_ = true;
   Mix_Init(MIX_INIT_OGG);
+  const AudioStatuses before = audio_statuses();
   for (int rate : {48000, 44100}) {
     if (Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, buffer_frames, nullptr, 0) == 0) {
       open_ = true;
@@ -23,12 +25,19 @@ MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t 
               "); running silently");
     return;
   }
-  Mix_QuerySpec(&frequency_, nullptr, nullptr);
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency_, &format, &channels);
+  bytes_per_second_ = static_cast<std::size_t>(frequency_) * static_cast<std::size_t>(channels) *
+                      (SDL_AUDIO_BITSIZE(format) / 8);
   Mix_AllocateChannels(voice_count);
+  rest_.emplace(
+      driver_may_rest(SDL_GetCurrentAudioDriver()) ? opened_device(before, audio_statuses()) : 0);
 }
 
 MixerSoundPlayer::~MixerSoundPlayer() {
   if (open_) {
+    rest_.reset();
     Mix_HaltChannel(-1);
     cache_.clear();
     Mix_CloseAudio();
@@ -46,19 +55,62 @@ bool MixerSoundPlayer::chunk_playing(const ChunkPtr& chunk) const {
   return false;
 }
 
+void MixerSoundPlayer::refuse(const std::string& name, const std::string& path,
+                              const std::string& why) {
+  failed_.insert(name);
+  log_.line("wordgarden: sound '" + name + "' (" + files_.name(path) + "): " + why +
+            "; it stays silent");
+}
+
+bool MixerSoundPlayer::fits(const std::string& name, const std::string& path, SDL_RWops* rw) {
+  const std::size_t bound = cache_.max_bytes();
+  // A clip takes more bytes decoded than in its file (compressed, or PCM at most at the
+  // device's rate and depth), so a file over the bound is refused unread.
+  const Sint64 size = SDL_RWsize(rw);
+  if (size > 0 && static_cast<std::size_t>(size) > bound) {
+    refuse(name, path,
+           "its file has " + std::to_string(size) + " bytes, more than the sound cache's " +
+               std::to_string(bound));
+    return false;
+  }
+  // The length from the header alone (for Ogg Vorbis the last page's position), without
+  // decoding: opened as music, which decodes only as it plays. Unknown for a format SDL_mixer
+  // plays only as a whole; then the decoded size is checked after decoding.
+  if (Mix_Music* music = Mix_LoadMUSType_RW(rw, MUS_NONE, 0)) {
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    if (seconds > 0 &&
+        seconds * static_cast<double>(bytes_per_second_) > static_cast<double>(bound)) {
+      char length[32];
+      std::snprintf(length, sizeof length, "%.4g", seconds);
+      refuse(name, path,
+             std::string(length) + " s long: decoded it would take more than the sound cache's " +
+                 std::to_string(bound) + " bytes");
+      return false;
+    }
+  }
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  return true;
+}
+
 Mix_Chunk* MixerSoundPlayer::clip(const std::string& name) {
   if (ChunkPtr* cached = cache_.find(name)) return cached->get();
   if (failed_.count(name)) return nullptr;
   const std::string path = "sounds/" + name + ".ogg";
   RwPtr rw = files_.open(path);
+  if (rw && !fits(name, path, rw.get())) return nullptr;
   ChunkPtr chunk(rw ? Mix_LoadWAV_RW(rw.release(), 1) : nullptr);
   if (!chunk) {
-    failed_.insert(name);
-    log_.line("wordgarden: sound '" + name + "' (" + files_.name(path) + "): " + Mix_GetError() +
-              "; it stays silent");
+    refuse(name, path, Mix_GetError());
     return nullptr;
   }
   const std::size_t bytes = chunk->alen;
+  if (bytes > cache_.max_bytes()) {
+    refuse(name, path,
+           std::to_string(bytes) + " bytes decoded, more than the sound cache's " +
+               std::to_string(cache_.max_bytes()));
+    return nullptr;
+  }
   return cache_
       .put(name, std::move(chunk), bytes, [this](const ChunkPtr& c) { return chunk_playing(c); })
       .get();
@@ -75,6 +127,7 @@ void MixerSoundPlayer::play(std::string_view name, int priority) {
   if (Mix_PlayChannel(*voice, chunk, 0) < 0) return;
   voices_[v] = {true, priority, ++started_};
   on_voice_[v] = chunk;
+  rest_->wake();
 }
 
 void MixerSoundPlayer::stop_all() {
@@ -82,11 +135,19 @@ void MixerSoundPlayer::stop_all() {
 }
 
 void MixerSoundPlayer::pause() {
-  if (open_) Mix_Pause(-1);
+  if (!open_) return;
+  Mix_Pause(-1);
+  rest_->rest();
 }
 
 void MixerSoundPlayer::resume() {
-  if (open_) Mix_Resume(-1);
+  if (!open_) return;
+  Mix_Resume(-1);
+  if (playing()) rest_->wake();
+}
+
+void MixerSoundPlayer::rest_if_quiet() {
+  if (open_) rest_->check(playing());
 }
 
 bool MixerSoundPlayer::playing() const {
