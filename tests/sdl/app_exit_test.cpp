@@ -111,16 +111,32 @@ class BrokenAssets {
   std::filesystem::path root_;
 };
 
+// The first half of the source assets' file at `path`: a file cut short in a copy.
+std::string first_half(const std::string& path) {
+  std::ifstream in(std::filesystem::path(WG_SOURCE_ASSETS) / path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  const std::string bytes = all.str();
+  return bytes.substr(0, bytes.size() / 2);
+}
+
 // Whether the file is one the intro shows or one looked at while the intro is already shown,
-// a broken one ends the app with its name and exit 1; the timeout only bounds a run that
-// went wrong.
+// a missing, cut or broken one ends the app with its name and exit 1; the timeout only bounds
+// a run that went wrong.
 TEST_F(AppExit, BrokenPicturesAndSoundsAreNamedAndExitWithOne) {
   struct Case {
     std::string path, bytes, says;
   };
   const Case cases[] = {
+      {"pictures/intro/garden.svg", "", "image file 'pictures/intro/garden.svg' is missing"},
+      {"pictures/intro/garden.svg", first_half("pictures/intro/garden.svg"),
+       "image file 'pictures/intro/garden.svg' is not a whole SVG file"},
       {"pictures/intro/garden.svg", "<svg",
        "image file 'pictures/intro/garden.svg' is not an SVG or PNG file"},
+      {"pictures/words/cat.svg", first_half("pictures/words/cat.svg"),
+       "image file 'pictures/words/cat.svg' is not a whole SVG file"},
+      {"sounds/snd_cat.ogg", first_half("sounds/snd_cat.ogg"),
+       "sounds/snd_cat.ogg: does not end with a whole Ogg page of its stream"},
       {"pictures/words/cat.svg", "", "image file 'pictures/words/cat.svg' is missing"},
       {"pictures/words/zebra.svg", "<svg width='9000' height='10'></svg>",
        "image file 'pictures/words/zebra.svg' declares a size of 9000x10"},
