@@ -73,9 +73,9 @@ std::unique_ptr<AppData> AppData::load(const Files& files) {
   return d;
 }
 
-std::unique_ptr<AppData> AppData::load_unchecked(const Files& files) {
+std::unique_ptr<AppData> AppData::load_unchecked(const Files& files, const DesignFound& found) {
   try {
-    return read_all(files);
+    return read_all(files, found);
   } catch (const std::bad_alloc&) {
     throw LoadError(AppData(files).out_of_memory());
   }
@@ -124,7 +124,7 @@ std::string AppData::first_fault(const std::function<bool(const ImageFile&)>& ta
   }
 }
 
-std::unique_ptr<AppData> AppData::read_all(const Files& files) {
+std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound& found) {
   std::unique_ptr<AppData> d(new AppData(files));
   d->settings = Settings::load(files, "settings.json");
   d->menus = Menus::load(files, "content/menus.json");
@@ -134,7 +134,7 @@ std::unique_ptr<AppData> AppData::read_all(const Files& files) {
   define_kinds(d->kinds, *d);
 
   const std::string screens = "screens.json";
-  d->screen_data = load_screen_data(files, screens, d->kinds, ImageChecks::by_caller);
+  d->screen_data = load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found);
   const std::string file = files.name(screens);
   d->catalogue->check(d->screens(), file);
   check_quiz_screens(d->screens(), d->kinds, file);

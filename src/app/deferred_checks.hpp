@@ -19,6 +19,9 @@ class DeferredChecks {
  public:
   // `checks` gives the first fault's message, or "" when every file passed.
   explicit DeferredChecks(std::future<std::string> checks) : checks_(std::move(checks)) {}
+  // The checks are given later, by begin(), before passed() is first asked.
+  DeferredChecks() = default;
+  void begin(std::future<std::string> checks) { checks_ = std::move(checks); }
 
   // Waits for the checks the first time; whether every file passed.
   bool passed();
@@ -48,6 +51,7 @@ class CheckedSound : public SoundPlayer {
 class CheckedLoop : public LoopObserver {
  public:
   CheckedLoop(DeferredChecks& checks, LoopObserver* inner) : checks_(checks), inner_(inner) {}
+  void tell(LoopObserver* inner) { inner_ = inner; }
   void on_step(Runtime& rt) override;
   void on_present(const Presented& p) override {
     if (inner_) inner_->on_present(p);

@@ -252,7 +252,8 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
 }
 
 ScreenData parse_padded(const simdjson::padded_string& text, const std::string& file,
-                        const Files& files, KindRegistry& kinds, ImageChecks checks) {
+                        const Files& files, KindRegistry& kinds, ImageChecks checks,
+                        const DesignFound& found) {
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
@@ -269,6 +270,7 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   out.width = number_field(design, "width", design_where, 1, ScreenBounds::max_design);
   out.height = number_field(design, "height", design_where, 1, ScreenBounds::max_design);
   const Design d{out.width, out.height};
+  if (found) found(out.width, out.height);
 
   std::map<std::string, Picture, std::less<>> pictures;
   std::vector<ImageFile> images;
@@ -333,13 +335,13 @@ std::string image_file_fault(const ImageFile& f, const Files& files) {
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds) {
   return parse_padded(simdjson::padded_string(without_bom(text)), file, files, kinds,
-                      ImageChecks::at_load);
+                      ImageChecks::at_load, {});
 }
 
 ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
-                            ImageChecks checks) {
+                            ImageChecks checks, const DesignFound& found) {
   return parse_padded(simdjson::padded_string(without_bom(read_data_file(files, path))),
-                      files.name(path), files, kinds, checks);
+                      files.name(path), files, kinds, checks, found);
 }
 
 }  // namespace wg

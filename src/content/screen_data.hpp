@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,15 @@ std::string image_file_fault(const ImageFile& f, const Files& files);
 // other), or later by the caller, from ScreenData::images.
 enum class ImageChecks { at_load, by_caller };
 
+// Told the design size as soon as it is read, before the rest of the file: the app opens its
+// window with it while the screens are still being read.
+using DesignFound = std::function<void(double width, double height)>;
+
 // Reads the file at `path` of `files`; the image files its pictures name are looked at in
 // `files` too.
 ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
-                            ImageChecks checks = ImageChecks::at_load);
+                            ImageChecks checks = ImageChecks::at_load,
+                            const DesignFound& found = {});
 // `text` is the content of the file that messages call `file`.
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds);
