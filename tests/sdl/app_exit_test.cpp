@@ -154,6 +154,30 @@ TEST_F(AppExit, BrokenPicturesAndSoundsAreNamedAndExitWithOne) {
   }
 }
 
+// The window opens as soon as the loader has read the design size: a fault of the data before
+// it (a table read first) or after it (the screens past the design) is named all the same, and
+// the app ends with 1.
+TEST_F(AppExit, BrokenDataBeforeOrAfterTheDesignSizeIsNamedAndExitsWithOne) {
+  struct Case {
+    std::string path, bytes, says;
+  };
+  const Case cases[] = {
+      {"content/menus.json", "{", "content/menus.json"},
+      {"screens.json", R"({"design": {"width": 1600, "height": 1000}, "pictures": 5})",
+       "screens.json"},
+      {"screens.json", R"({"design": {"width": 0, "height": 1000}})", "screens.json: design"},
+  };
+  for (const Case& c : cases) {
+    const BrokenAssets assets(c.path, c.bytes);
+    const Outcome o = run_app(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" + assets.root().string(),
+        "timeout 10");
+    EXPECT_EQ(o.status, 1) << c.path << ": " << o.err;
+    EXPECT_EQ(o.err.rfind("wordgarden: ", 0), 0u) << c.path << ": " << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.path << ": " << o.err;
+  }
+}
+
 // SDL turns an interrupt into a quit event, as when the window is closed.
 TEST_F(AppExit, ClosingTheWindowEndsWithZero) {
   try {
