@@ -242,7 +242,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
     say_failure(e);
     return 1;
   }
-  checks.begin(check_in_background(*data));
+  checks.prepare([d = data.get()] { return check_in_background(*d); });
   if (const std::string fault = data->opening_fault(first.value_or(wg::ScreenId{0}));
       !fault.empty()) {
     std::cerr << "wordgarden: " << fault << '\n';

@@ -4,7 +4,14 @@
 
 namespace wg {
 
+void DeferredChecks::begin() {
+  if (begun_) return;
+  begun_ = true;
+  checks_ = start_();
+}
+
 bool DeferredChecks::passed() {
+  begin();
   if (!fault_) fault_ = checks_.get();
   return fault_->empty();
 }
@@ -20,6 +27,11 @@ void CheckedLoop::on_step(Runtime& rt) {
     return;
   }
   if (inner_) inner_->on_step(rt);
+}
+
+void CheckedLoop::on_present(const Presented& p) {
+  checks_.begin();
+  if (inner_) inner_->on_present(p);
 }
 
 }  // namespace wg

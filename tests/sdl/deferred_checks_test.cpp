@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -40,7 +41,8 @@ class DeferredChecksTest : public testing::Test {
 
   // One step of the loop as the front end makes it, with the checks' answer `checks`.
   void step(std::future<std::string> checks) {
-    DeferredChecks deferred(std::move(checks));
+    auto given = std::make_shared<std::future<std::string>>(std::move(checks));
+    DeferredChecks deferred([given] { return std::move(*given); });
     CheckedSound checked(deferred, sound);
     CheckedLoop loop(deferred, nullptr);
     Runtime rt(screens, kinds, Platform{checked, random, urls, ads, log, false}, 1600, 1000);
@@ -107,6 +109,33 @@ TEST_F(DeferredChecksTest, TheFirstStepWaitsForTheChecks) {
   done = false;
   step(std::async(std::launch::deferred, look));
   EXPECT_TRUE(done);
+}
+
+// The look begins at the first present, or at the first step or sound when those come first,
+// and only once.
+TEST(DeferredChecks, TheLookBeginsAtTheFirstPresentOrWhenFirstNeeded) {
+  int begun = 0;
+  const DeferredChecks::Start start = [&begun] {
+    ++begun;
+    return answer("");
+  };
+  DeferredChecks at_present(start);
+  CheckedLoop loop(at_present, nullptr);
+  EXPECT_EQ(begun, 0);
+  loop.on_present({});
+  EXPECT_EQ(begun, 1);
+  loop.on_present({});
+  EXPECT_TRUE(at_present.passed());
+  EXPECT_EQ(begun, 1);
+
+  DeferredChecks at_sound(start);
+  std::ostringstream out;
+  Trace trace(out);
+  RecordingSound sound(trace);
+  CheckedSound checked(at_sound, sound);
+  checked.play("snd_hop", 0);
+  EXPECT_EQ(begun, 2);
+  EXPECT_NE(out.str().find("snd_hop"), std::string::npos) << out.str();
 }
 
 }  // namespace
