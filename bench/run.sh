@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures Word Garden's speed, memory and power and prints every figure beside its goal,
-# then the same few figures for a peer app (bench/peer.sh). How each is measured:
+# Measures Word Garden's speed, memory and power and prints every figure beside its goal, then
+# the tour and motion figures at three window sizes (bench/sizes.sh), then the same few figures
+# for a peer app (bench/peer.sh). How each is measured:
 # docs/performance.md.
 #
 #   bash bench/run.sh [BUILD_DIR]     default build dir: build-bench (configured and built here)
@@ -193,6 +194,13 @@ for r in "${rows[@]}"; do
   IFS='|' read -r fig val goal ok <<<"$r"
   printf '%-96s %-34s %-24s %s\n' "$fig" "$val" "$goal" "$ok"
 done
+
+# --- The tour and motion at three window sizes, each on an X server of its size ---
+echo
+echo "window sizes: the tour and rmsixwords1's reveal in windows of 1382x864, 2560x1600, 3840x2160 ..." >&2
+stop_xvfbs
+TOUR_STEPS=$tour_steps bash "$here/sizes.sh" 1 "$APP"
+start_xvfb
 
 if [[ ${PEER:-1} != 0 ]]; then
   echo

@@ -39,6 +39,17 @@ NOTIFICATIONS = [
 ]
 
 
+# Store addresses the settings refuse: characters that are no printable ASCII, credentials, a
+# length beyond the bound.
+STORE_ADDRESSES = {
+    "next_line": "https://example.org/\u0085app",
+    "right_to_left": "https://example.org/\u202eppa",
+    "no_break_space": "https://example.org/\u00a0app",
+    "credentials": "https://user:pw@example.org/app",
+    "long": "https://example.org/" + "a" * 3000,
+}
+
+
 def cut(data, names):
     screens = [s for s in data["screens"] if s["name"] in names]
     kinds = {}
@@ -78,7 +89,42 @@ def bounded_cuts(data):
     crowded = json.loads(json.dumps(base))
     crowded["screens"][1]["components"] += [["quit_button", 95, 95]] * 100
     out["too_many_components"] = crowded
+    # A layer of a size that is no int when drawn (the painter once converted it).
+    vast = json.loads(json.dumps(base))
+    image = next(l for p in vast["pictures"].values() for l in p["layers"] if l["type"] == "image")
+    image["w"] = 1e308
+    out["layer_1e308"] = vast
     return out
+
+
+def png_header(width, height):
+    """A PNG's signature, IHDR and IEND with an empty IDAT: what the start-up check reads."""
+    whole = png(1, 1)
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
+    body = b"IHDR" + ihdr
+    return (whole[:8] + struct.pack(">I", len(ihdr)) + body + struct.pack(">I", zlib.crc32(body))
+            + whole[8 + 25:])
+
+
+def ogg_crc(page):
+    crc = 0
+    for byte in page:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7) if crc & 0x80000000 else crc << 1
+            crc &= 0xFFFFFFFF
+    return crc
+
+
+def clip_lasting(clip, seconds):
+    """The clip with its last page's granule position moved to `seconds` at its rate."""
+    rate = struct.unpack_from("<I", clip, clip.index(b"\x01vorbis") + 12)[0]
+    last = clip.rindex(b"OggS")
+    page = bytearray(clip[last:])
+    struct.pack_into("<Q", page, 6, int(rate * seconds))
+    struct.pack_into("<I", page, 22, 0)
+    struct.pack_into("<I", page, 22, ogg_crc(page))
+    return clip[:last] + bytes(page)
 
 
 def script_lines(path):
@@ -105,6 +151,10 @@ def main():
     shutil.copy(root / "assets" / "settings.json", corpus / "settings" / "settings.json")
     (corpus / "settings" / "bom.json").write_bytes(
         b"\xef\xbb\xbf" + (root / "assets" / "settings.json").read_bytes())
+    settings = json.loads((root / "assets" / "settings.json").read_text())
+    for name, url in STORE_ADDRESSES.items():
+        (corpus / "settings" / ("store_" + name + ".json")).write_text(
+            json.dumps(dict(settings, store_url=url), ensure_ascii=False) + "\n")
 
     media = corpus / "media_header"
     svg = (root / "assets" / "pictures" / "ui" / "quit.svg").read_bytes()
@@ -116,8 +166,11 @@ def main():
     (media / "bom.svg").write_bytes(b"\xef\xbb\xbf" + svg)
     (media / "grey_16x8.png").write_bytes(png(16, 8))
     (media / "wide_2049x1.png").write_bytes(png(2049, 1))
+    (media / "header_20000x20000.png").write_bytes(png_header(20000, 20000))
     for sound in ("snd_button", "snd_race_car", "snd_alphabet_a"):
         shutil.copy(root / "assets" / "sounds" / (sound + ".ogg"), media / (sound + ".ogg"))
+    (media / "one_hour.ogg").write_bytes(
+        clip_lasting((root / "assets" / "sounds" / "snd_button.ogg").read_bytes(), 3600))
 
     for path in sorted((root / "tests" / "scenarios").glob("*.txt")):
         (corpus / "script" / path.name).write_text(script_lines(path))

@@ -1,8 +1,13 @@
 // Bad data stops start-up with one message naming the file and the entry.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -80,6 +85,51 @@ TEST(ScreenData, RefusesBadFilesWithAMessageNamingTheEntry) {
 
 // The checks run on several threads; the answer must still be the first fault in order, and
 // every item must be checked exactly once.
+// The parser of the screen data keeps its buffers itself and says when it cannot have them by
+// an error code: that is memory running out, not a file that ends too soon. Run in a child
+// process whose address space is then limited to a little more than it holds; not under the
+// sanitizers, which reserve far more address space than they use.
+TEST(ScreenData, ItsParserRunningOutOfMemoryIsNamedAsSuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory needs an address space without a limit";
+#endif
+  // Valid JSON of 8 MiB, nearly all blanks. This parser asks for some 110 MiB of buffers for
+  // it, the other JSON library (asked where it fails) some 30: 80 MiB beyond the text lets
+  // the copy and the other library through and refuses the buffers.
+  const std::string text = R"({"design":{"width":10,"height":10},"pictures":{},"kinds":{},)" +
+                           std::string(std::size_t{8} << 20, ' ') + R"("screens":[]})";
+  struct Case {
+    const char* what;
+    std::size_t headroom;  // bytes of address space beyond what the process holds
+  };
+  for (const Case c : {Case{"its padded copy of the text", std::size_t{1} << 20},
+                       Case{"its buffers", std::size_t{80} << 20}}) {
+    EXPECT_EXIT(
+        {
+          long pages = 0;
+          std::ifstream("/proc/self/statm") >> pages;
+          const auto held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+          rlimit limit{};
+          getrlimit(RLIMIT_AS, &limit);
+          limit.rlim_cur = held + c.headroom;
+          setrlimit(RLIMIT_AS, &limit);
+          KindRegistry kinds;
+          const MemoryFiles no_files;
+          try {
+            parse_screen_data(text, "f.json", no_files, kinds);
+            std::_Exit(1);
+          } catch (const std::bad_alloc&) {
+            std::_Exit(0);
+          } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            std::_Exit(2);
+          }
+        },
+        testing::ExitedWithCode(0), "")
+        << c.what;
+  }
+}
+
 TEST(FileChecks, ReportTheFirstFaultInOrderAfterCheckingEachItemOnce) {
   const struct {
     std::size_t count;

@@ -3,8 +3,9 @@
 # fresh HOME, under strace, and fails if it opens a network socket, creates, opens for writing,
 # links, renames or removes any file or folder, or starts any program. Twice: with no sound
 # server and no session bus (the star is pressed there, and the one program allowed is the
-# system's address opener, a stand-in here), then beside a running pulseaudio and beside a
-# running PipeWire (each when installed), whose sound the app must then use.
+# system's address opener, a stand-in here; the app's standard error then holds only its own
+# lines), then beside a running pulseaudio and beside a running PipeWire (each when
+# installed), whose sound the app must then use.
 #   privacy_check.sh APP        (KEEP=1: keep the traces, and print their folder)
 set -euo pipefail
 app=$(realpath "$1")
@@ -59,8 +60,10 @@ check_run() {
   shift 2
   local trace="$work/$name/trace"
   mkdir -p "$work/$name"
+  # A sanitizer build's leak checker cannot run under strace and says so: it is left off.
   env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u DBUS_SESSION_BUS_ADDRESS -u PULSE_SERVER \
-    -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$work/bin:$PATH" "$@" \
+    -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$work/bin:$PATH" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
     timeout -k 5 -s INT 8 strace -ff -qq -o "$trace" \
     -e "trace=socket,connect,open,openat,creat,mkdir,mkdirat,symlink,symlinkat,link,linkat,$(
     )rename,renameat,renameat2,unlink,unlinkat,rmdir,truncate,execve" \
@@ -110,6 +113,14 @@ touch "$work/stamp"  # the time from which HOME must stay as it is
 check_run silent star HOME="$HOME_DIR" || bad=1
 if ! grep -qs '^https://' "$work/opened"; then
   echo "silent: the star did not open the store page"; bad=1
+fi
+# With no sound server (and here no sound card), the app says in one line of its own that it
+# runs silently; no library prints lines of its own (ALSA does, a dozen per device it tries).
+if grep -v -e '^wordgarden: ' -e '^ads: ' "$work/silent/stderr"; then
+  echo "silent: lines on standard error that are not the app's own (above)"; bad=1
+fi
+if [ "$(grep -c 'sound' "$work/silent/stderr")" -gt 1 ]; then
+  echo "silent: more than one line about sound:"; cat "$work/silent/stderr"; bad=1
 fi
 
 # Beside a running sound server, with its own runtime folder and HOME, as on a desktop; the

@@ -59,7 +59,8 @@ BenchSettings read_bench_settings(const std::function<const char*(const char*)>&
   const char* on = get("WORDGARDEN_BENCH");
   s.on = on && std::string(on) == "1";
   const char* names[] = {"WORDGARDEN_BENCH_START", "WORDGARDEN_BENCH_STEPS",
-                         "WORDGARDEN_BENCH_MARK", "WORDGARDEN_BENCH_TOUR"};
+                         "WORDGARDEN_BENCH_MARK", "WORDGARDEN_BENCH_TOUR",
+                         "WORDGARDEN_BENCH_WINDOW"};
   for (const char* name : names) {
     if (get(name) && !s.on)
       throw std::runtime_error(std::string(name) + " needs WORDGARDEN_BENCH=1");
@@ -69,6 +70,17 @@ BenchSettings read_bench_settings(const std::function<const char*(const char*)>&
   if (const char* v = get("WORDGARDEN_BENCH_STEPS")) s.steps = whole("WORDGARDEN_BENCH_STEPS", v);
   if (const char* v = get("WORDGARDEN_BENCH_MARK")) s.mark = whole("WORDGARDEN_BENCH_MARK", v);
   if (const char* v = get("WORDGARDEN_BENCH_TOUR")) s.tour = whole("WORDGARDEN_BENCH_TOUR", v);
+  if (const char* v = get("WORDGARDEN_BENCH_WINDOW")) {
+    const std::string text(v);
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+      throw std::runtime_error("WORDGARDEN_BENCH_WINDOW must be WIDTHxHEIGHT, not '" + text + "'");
+    const long w = whole("WORDGARDEN_BENCH_WINDOW", text.substr(0, x).c_str());
+    const long h = whole("WORDGARDEN_BENCH_WINDOW", text.substr(x + 1).c_str());
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+      throw std::runtime_error("WORDGARDEN_BENCH_WINDOW must be 1 to 16384 pixels a side");
+    s.window = WindowSize{static_cast<int>(w), static_cast<int>(h)};
+  }
   return s;
 }
 

@@ -28,10 +28,12 @@ struct BenchSettings {
   long steps = 0;                    // WORDGARDEN_BENCH_STEPS: end after this many; 0 never
   long mark = 0;                     // WORDGARDEN_BENCH_MARK: CPU is also counted from here
   long tour = 0;  // WORDGARDEN_BENCH_TOUR: open every screen in order for this many steps each
+  std::optional<WindowSize> window;  // WORDGARDEN_BENCH_WINDOW=WxH: the window's first size
 };
 
 // Reads the settings through `get` (getenv in the app); throws std::runtime_error naming the
-// variable when a value is not a whole number or the others are set without WORDGARDEN_BENCH=1.
+// variable when a value is not a whole number (or WxH for the window) or the others are set
+// without WORDGARDEN_BENCH=1.
 BenchSettings read_bench_settings(const std::function<const char*(const char*)>& get);
 
 // The figures of one run of the window loop, from its presents. Every present after the
@@ -94,6 +96,7 @@ class BenchProbe : public LoopObserver {
 
   void on_step(Runtime& rt) override;
   void on_present(const Presented& p) override;
+  std::optional<WindowSize> window_size() const override { return settings_.window; }
 
   // The closing line of figures.
   void report(const FrontEnd& front);

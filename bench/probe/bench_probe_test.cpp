@@ -28,12 +28,17 @@ TEST(BenchSettings, ReadsEveryValue) {
                                 {"WORDGARDEN_BENCH_START", "rmsixwords1"},
                                 {"WORDGARDEN_BENCH_STEPS", "1500"},
                                 {"WORDGARDEN_BENCH_MARK", "600"},
-                                {"WORDGARDEN_BENCH_TOUR", "5"}});
+                                {"WORDGARDEN_BENCH_TOUR", "5"},
+                                {"WORDGARDEN_BENCH_WINDOW", "3840x2160"}});
   EXPECT_TRUE(s.on);
   EXPECT_EQ(s.start, "rmsixwords1");
   EXPECT_EQ(s.steps, 1500);
   EXPECT_EQ(s.mark, 600);
   EXPECT_EQ(s.tour, 5);
+  ASSERT_TRUE(s.window);
+  EXPECT_EQ(s.window->w, 3840);
+  EXPECT_EQ(s.window->h, 2160);
+  EXPECT_FALSE(read({{"WORDGARDEN_BENCH", "1"}}).window);
 }
 
 TEST(BenchSettings, BadValuesAreRefusedNamingTheVariable) {
@@ -42,6 +47,10 @@ TEST(BenchSettings, BadValuesAreRefusedNamingTheVariable) {
       {{"WORDGARDEN_BENCH", "1"}, {"WORDGARDEN_BENCH_STEPS", "-5"}},
       {{"WORDGARDEN_BENCH", "1"}, {"WORDGARDEN_BENCH_TOUR", "2.5"}},
       {{"WORDGARDEN_BENCH", "1"}, {"WORDGARDEN_BENCH_MARK", ""}},
+      {{"WORDGARDEN_BENCH", "1"}, {"WORDGARDEN_BENCH_WINDOW", "2560"}},
+      {{"WORDGARDEN_BENCH", "1"}, {"WORDGARDEN_BENCH_WINDOW", "2560x"}},
+      {{"WORDGARDEN_BENCH", "1"}, {"WORDGARDEN_BENCH_WINDOW", "0x100"}},
+      {{"WORDGARDEN_BENCH", "1"}, {"WORDGARDEN_BENCH_WINDOW", "100000x100"}},
       // Without the switch itself, a benchmark setting is a mistake, not silently ignored.
       {{"WORDGARDEN_BENCH_STEPS", "10"}},
   };

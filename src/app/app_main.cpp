@@ -31,6 +31,7 @@
 #include "app/deferred_checks.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
+#include "platform/sdl/library_messages.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/quiet_probes.hpp"
 #include "platform/sdl/sdl_files.hpp"
@@ -315,6 +316,7 @@ int wg::app_main(AppProbe* probe) {
   std::future<DesignTold::Size> size = told.size();
   Loading loading = load_in_background(files, told);
   wg::end_cleanly_when_the_window_goes();
+  wg::drop_wayland_messages(std::getenv("XDG_RUNTIME_DIR"));  // the app says it if no display
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "wordgarden: no display to open a window on (" << SDL_GetError() << ")\n";
     return 1;

@@ -1,8 +1,5 @@
 #include "app/sim_main.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -11,7 +8,7 @@
 #include "app/app_data.hpp"
 #include "app/version.hpp"
 #include "content/folder_files.hpp"
-#include "platform/headless/script.hpp"
+#include "platform/headless/script_file.hpp"
 #include "platform/headless/sim.hpp"
 
 namespace wg {
@@ -21,28 +18,6 @@ namespace {
 constexpr const char* usage =
     "usage: wordgarden-sim [--data DIR] [--start SCREEN] [--seed N] [--frames N] [--android] "
     "[SCRIPT]\n";
-
-// The script file's bytes, at most one piece past what a script may hold (the script reader
-// refuses those), so that a device that never ends is read no further. Throws with the
-// system's reason when the file cannot be opened or read (a folder, say).
-std::string read_script_file(const std::string& path) {
-  const auto failed = [&path] {
-    const int why = errno;
-    return std::runtime_error("cannot read script '" + path + "': " + std::strerror(why));
-  };
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) throw failed();
-  std::string text;
-  char piece[1 << 16];
-  while (text.size() <= max_script_bytes) {
-    const std::size_t got = std::fread(piece, 1, sizeof piece, file.get());
-    text.append(piece, got);
-    if (got < sizeof piece) break;
-  }
-  if (std::ferror(file.get())) throw failed();
-  return text;
-}
 
 }  // namespace
 

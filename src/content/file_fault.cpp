@@ -6,7 +6,7 @@
 
 namespace wg {
 
-std::string local_file_fault(const std::filesystem::path& file) {
+std::string local_file_fault(const std::filesystem::path& file, int failed) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (ec) return ec == std::errc::no_such_file_or_directory ? std::string() : ec.message();
@@ -16,6 +16,8 @@ std::string local_file_fault(const std::filesystem::path& file) {
   std::FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) return std::error_code(errno, std::generic_category()).message();
   std::fclose(f);
+  if (failed != 0 && failed != ENOENT)
+    return std::error_code(failed, std::generic_category()).message();
   return "a read from it failed";
 }
 

@@ -1,6 +1,7 @@
 #include "content/folder_files.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -21,6 +22,7 @@ std::optional<std::uint64_t> regular_size(const std::filesystem::path& file) {
 }  // namespace
 
 std::optional<std::string> FolderFiles::read(std::string_view path) const {
+  errno = 0;  // what a failure leaves here is fault()'s reason
   const auto file = root_ / path;
   const auto size = regular_size(file);
   if (!size) return std::nullopt;
@@ -33,6 +35,7 @@ std::optional<std::string> FolderFiles::read(std::string_view path) const {
 
 std::optional<FileEnds> FolderFiles::ends(std::string_view path, std::size_t head,
                                           std::size_t tail) const {
+  errno = 0;  // what a failure leaves here is fault()'s reason
   const auto file = root_ / path;
   const auto size = regular_size(file);
   if (!size) return std::nullopt;
@@ -51,7 +54,8 @@ std::optional<FileEnds> FolderFiles::ends(std::string_view path, std::size_t hea
 }
 
 std::string FolderFiles::fault(std::string_view path) const {
-  return local_file_fault(root_ / path);
+  const int failed = errno;  // asked right after the read that failed, on its thread
+  return local_file_fault(root_ / path, failed);
 }
 
 std::string FolderFiles::name(std::string_view path) const {

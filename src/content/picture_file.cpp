@@ -1,5 +1,6 @@
 #include "content/picture_file.hpp"
 
+#include "content/png_size.hpp"
 #include "content/shown.hpp"
 #include "content/svg_size.hpp"
 
@@ -10,12 +11,6 @@ namespace {
 constexpr std::size_t head_bytes = 4096;
 constexpr std::size_t tail_bytes = 64;
 
-std::uint32_t big_endian(std::string_view bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
 std::string too_large(double w, double h, const char* what) {
   return what + number_text(w) + "x" + number_text(h) + ", more than the " +
          std::to_string(max_picture_side) + " pixels a side a picture may have";
@@ -23,14 +18,14 @@ std::string too_large(double w, double h, const char* what) {
 
 // A PNG: the signature, the IHDR chunk first with the image's size, the IEND chunk last.
 std::string png_fault(const FileEnds& file) {
-  constexpr std::string_view ihdr("\0\0\0\x0dIHDR", 8);
   constexpr std::string_view iend("IEND\xae\x42\x60\x82", 8);
   constexpr std::size_t smallest = 8 + 25 + 12;  // signature, IHDR chunk, IEND chunk
-  const std::string_view head = file.head, tail = file.tail;
-  if (file.size < smallest || head.size() < 24 || head.substr(8, 8) != ihdr ||
-      tail.size() < iend.size() || tail.substr(tail.size() - iend.size()) != iend)
+  const std::string_view tail = file.tail;
+  const auto size = png_declared_size(file.head);
+  if (file.size < smallest || !size || tail.size() < iend.size() ||
+      tail.substr(tail.size() - iend.size()) != iend)
     return "is not a whole PNG file";
-  const std::uint32_t w = big_endian(head, 16), h = big_endian(head, 20);
+  const long w = size->w, h = size->h;
   if (w == 0 || h == 0) return "is a PNG file of no pixels";
   if (w > max_picture_side || h > max_picture_side) return too_large(w, h, "is a PNG file of ");
   return "";
@@ -41,7 +36,10 @@ std::string svg_fault(const Files& files, std::string_view path, const FileEnds&
   std::optional<std::string> whole;
   if (root.status == SvgRoot::Status::needs_more && file.head.size() < file.size) {
     whole = files.read(path);
-    if (!whole) return "cannot be read whole";
+    if (!whole) {
+      const std::string why = files.fault(path);
+      return why.empty() ? "cannot be read whole" : "cannot be read whole: " + why;
+    }
     root = svg_root(*whole);
   }
   if (root.status != SvgRoot::Status::found) return "is not an SVG or PNG file";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -257,6 +258,8 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
+    // The parser reports its own allocation failing as an error code, not as an exception.
+    if (error == simdjson::MEMALLOC) throw std::bad_alloc();
     parse_json_text(std::string_view(text), file);  // throws with the line and column where it can
     // Valid JSON that simdjson cannot hold, such as an integer beyond 64 bits.
     throw LoadError(file + ": cannot be read: " + simdjson::error_message(error));
@@ -332,16 +335,28 @@ std::string image_file_fault(const ImageFile& f, const Files& files) {
   return fault.empty() ? "" : f.where + ": image file " + quoted_value(f.image) + " " + fault;
 }
 
+namespace {
+
+simdjson::padded_string padded_copy(std::string_view text) {
+  const std::string_view json = without_bom(text);
+  simdjson::padded_string padded(json);
+  // The padded copy is empty when its buffer could not be had, which would read as a file
+  // that ends too soon.
+  if (padded.size() != json.size()) throw std::bad_alloc();
+  return padded;
+}
+
+}  // namespace
+
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds) {
-  return parse_padded(simdjson::padded_string(without_bom(text)), file, files, kinds,
-                      ImageChecks::at_load, {});
+  return parse_padded(padded_copy(text), file, files, kinds, ImageChecks::at_load, {});
 }
 
 ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
                             ImageChecks checks, const DesignFound& found) {
-  return parse_padded(simdjson::padded_string(without_bom(read_data_file(files, path))),
-                      files.name(path), files, kinds, checks, found);
+  return parse_padded(padded_copy(read_data_file(files, path)), files.name(path), files, kinds,
+                      checks, found);
 }
 
 }  // namespace wg

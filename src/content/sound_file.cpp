@@ -87,7 +87,10 @@ std::string sound_file_fault(const Files& files, std::string_view path) {
   if (!look.format && ends->tail.size() < ends->size) {
     // A last page longer than the first look took in.
     ends = files.ends(path, 512, largest_page);
-    if (!ends) return "cannot be read whole";
+    if (!ends) {
+      const std::string why = files.fault(path);
+      return why.empty() ? "cannot be read whole" : "cannot be read whole: " + why;
+    }
     look = read_clip_format(*ends);
   }
   if (!look.format) return look.fault;

@@ -33,7 +33,8 @@ class Files {
   virtual std::string name(std::string_view path) const = 0;
   // Why read() or ends() gave nothing for `path`, in words for a message: empty when there is
   // no such file, else the system's reason ("Permission denied", "it is a folder"). Asked only
-  // after one of them failed, so it costs nothing while the files are fine.
+  // right after one of them failed, on the same thread, so it costs nothing while the files are
+  // fine (and may take the reason the failure left in errno).
   virtual std::string fault(std::string_view path) const {
     static_cast<void>(path);
     return {};

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,26 +55,31 @@ TEST_F(AppExit, WithNoDisplayItSaysSoAndExitsWithOne) {
 }
 
 // Without a display SDL would fall back to a driver that shows nothing, and the app run unseen
-// for ever; the timeout only bounds a run that went wrong.
-TEST_F(AppExit, WithNoDisplaySetItSaysSoAndExitsWithOne) {
-  const Outcome o = run_app(
-      "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", "timeout 10");
-  EXPECT_EQ(o.status, 1);
-  // The Wayland library may say a word of its own first.
-  EXPECT_NE(o.err.find("wordgarden: no display to open a window on (SDL found none"),
-            std::string::npos)
-      << o.err;
-}
-
-// A display named but not to be opened (no server there, or no file handle left for the
-// connection) is said as such, not as no display at all.
-TEST_F(AppExit, ADisplayThatCannotBeOpenedIsNamed) {
-  const Outcome o = run_app(
-      "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987 SDL_AUDIODRIVER=dummy", "timeout 10");
-  EXPECT_EQ(o.status, 1);
-  EXPECT_NE(o.err.find("wordgarden: the display ':987' cannot be opened (SDL chose its"),
-            std::string::npos)
-      << o.err;
+// for ever; a display named but not to be opened (no server there, or no file handle left for
+// the connection) is said as such, not as no display at all. Either is the one line on
+// standard error: the Wayland library, which says a word of its own where XDG_RUNTIME_DIR is
+// not set, says nothing. The timeout only bounds a run that went wrong.
+TEST_F(AppExit, WithNoDisplayToBeHadItSaysSoInOneLineAndExitsWithOne) {
+  const std::string runtime = std::filesystem::temp_directory_path().string();
+  struct Case {
+    std::string unset, set, start;
+  };
+  const Case cases[] = {
+      {"-u DISPLAY -u XDG_RUNTIME_DIR", "",
+       "wordgarden: no display to open a window on (SDL found none and chose its '"},
+      {"-u DISPLAY", "XDG_RUNTIME_DIR=" + runtime,
+       "wordgarden: no display to open a window on (SDL found none and chose its '"},
+      {"-u XDG_RUNTIME_DIR", "DISPLAY=:987",
+       "wordgarden: the display ':987' cannot be opened (SDL chose its '"},
+  };
+  for (const Case& c : cases) {
+    const std::string env =
+        "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + c.unset + " SDL_AUDIODRIVER=dummy " + c.set;
+    const Outcome o = run_app(env, "timeout 10");
+    EXPECT_EQ(o.status, 1) << env;
+    EXPECT_EQ(o.err.rfind(c.start, 0), 0u) << env << ": " << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << env << ": " << o.err;
+  }
 }
 
 TEST_F(AppExit, BadAssetsAreNamedAndExitWithOne) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "lines_log.hpp"
@@ -469,6 +470,85 @@ TEST_F(FrontEndTest, TheObserverSeesEveryStepAndEveryPresentWithItsStep) {
     EXPECT_GT(p.step, watcher.presents[i - 1].step) << i;
     // The screen opened again in step 3; only the first present from then on says so.
     EXPECT_EQ(p.opened, p.step >= 3 && watcher.presents[i - 1].step < 3) << i;
+  }
+}
+
+// An overlay whose drawing changes only when the test says so.
+class SteadyOverlay : public Overlay {
+ public:
+  void draw(SDL_Renderer*, const DesignToPixels&) override { moved = false; }
+  bool pointer(Point, bool, bool) override { return false; }
+  bool changed() const override { return moved; }
+  bool moved = false;
+};
+
+// In motion the software renderer draws again only what changed, trusting the window to keep
+// the rest. After each event that may have lost or spoilt the window's pixels, or that changes
+// all of them, the whole window is drawn again: here the window's pixels are spoilt by hand
+// first, and the probe (which fills the design space, so that its drift changes no pixel)
+// must cover them again. Without any such event the spoilt pixels stay, which shows that the
+// frame was drawn in parts.
+TEST_F(FrontEndTest, AfterEventsThatMayLoseTheWindowsPixelsTheWholeWindowIsDrawn) {
+  HandCounter hand;
+  counter = &hand;
+  SteadyOverlay overlay;
+  open(1000000, true, &overlay);
+  front->start(*rt);
+  constexpr std::uint64_t slice = 1000000 / 60 + 1;
+  auto centre = [&] {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(front->renderer(), &w, &h);
+    Uint32 p = 0;
+    const SDL_Rect r{w / 2, h / 2, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(front->renderer(), &r, SDL_PIXELFORMAT_RGB888, &p, 4), 0)
+        << SDL_GetError();
+    return p & 0xffffffu;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> event;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"an expose", [] { push_window(SDL_WINDOWEVENT_EXPOSED); }, true},
+      {"a size change", [] { push_window(SDL_WINDOWEVENT_SIZE_CHANGED); }, true},
+      {"a move to another display", [] { push_window(SDL_WINDOWEVENT_DISPLAY_CHANGED); }, true},
+      {"a restore after minimising",
+       [&] {
+         push_window(SDL_WINDOWEVENT_MINIMIZED);
+         ASSERT_TRUE(front->frame());
+         push_window(SDL_WINDOWEVENT_RESTORED);
+       },
+       true},
+      {"the renderer's targets reset",
+       [] {
+         SDL_Event e{};
+         e.type = SDL_RENDER_TARGETS_RESET;
+         SDL_PushEvent(&e);
+       },
+       true},
+      {"a screen change", [&] { rt->change_screen(rt->current_screen()); }, true},
+      {"the overlay changing", [&] { overlay.moved = true; }, true},
+  };
+  for (int i = 0; i < 3; ++i) {
+    hand.ticks += slice;
+    ASSERT_TRUE(front->frame());
+  }
+  ASSERT_EQ(centre(), 0x3fb56bu);
+  for (const Case& c : cases) {
+    SDL_Surface* pixels = SDL_GetWindowSurface(front->window());
+    ASSERT_NE(pixels, nullptr) << SDL_GetError();
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0xff, 0, 0xff));
+    const long draws = front->stats().draws;
+    c.event();
+    // Two steps: a screen change shows its new screen in the second.
+    for (int i = 0; i < 2; ++i) {
+      hand.ticks += slice;
+      ASSERT_TRUE(front->frame());
+    }
+    EXPECT_GT(front->stats().draws, draws) << c.what << ": the probe drifts";
+    EXPECT_EQ(centre(), c.whole ? 0x3fb56bu : 0xff00ffu) << c.what;
   }
 }
 

@@ -3,7 +3,11 @@
 #include "platform/sdl/screen_painter.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "lines_log.hpp"
 #include "platform/sdl/sdl_files.hpp"
@@ -296,19 +300,19 @@ TEST_F(PainterTest, ALargeShapeReachingOutsideIsRasterisedOnlyWhereItShows) {
 }
 
 // Without a fixed bound, the cache holds two design areas' worth, at least 8 MiB and at most
-// 32 MiB, and follows the window's size.
+// 12 MiB, and follows the window's size up to about 1550x970.
 TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
-  make(1600, 1000);
+  make(1400, 875);
   const Kind* k = scene.kind("dot", test::square(10, 10, 0xffffffff));
   Runtime& rt = scene.open({{k, 800, 500, 1, 1, 0}});
   draw(rt);
-  EXPECT_EQ(painter->texture_bound(), 2u * 1600 * 1000 * 4);
+  EXPECT_EQ(painter->texture_bound(), 2u * 1400 * 875 * 4);
   box = fit_letterbox(1600, 1000, 800, 500);
   draw(rt);
   EXPECT_EQ(painter->texture_bound(), std::size_t{8} << 20);
   box = fit_letterbox(1600, 1000, 3840, 2400);
   draw(rt);
-  EXPECT_EQ(painter->texture_bound(), std::size_t{32} << 20);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{12} << 20);
   PainterOptions fixed;
   fixed.texture_bytes = 1 << 20;
   make(1600, 1000, fixed);
@@ -316,13 +320,67 @@ TEST_F(PainterTest, TheTextureBoundFollowsTheDesignAreaAsDrawn) {
   EXPECT_EQ(painter->texture_bound(), std::size_t{1} << 20);
 }
 
+// A screen whose own rasters outgrow the bound (as in a 4K window) keeps them: the bound grows
+// to half as much again as the frame on screen draws, instead of every frame making them anew.
+TEST_F(PainterTest, AScreenWhoseRastersOutgrowTheBoundIsNotRasterisedEveryFrame) {
+  PainterOptions o;
+  o.min_texture_bytes = o.max_texture_bytes = 64 * 1024;
+  make(800, 500, o);
+  std::vector<Placement> placements;
+  for (int i = 0; i < 6; ++i) {
+    Layer round = test::rect_layer(0, 0, 200, 200, 0xffd6a5ffu + (i << 8));
+    round.radius = 20 + i;  // six rasters of 100x100, 240 kB in all
+    placements.push_back(
+        {scene.kind("tile" + std::to_string(i), Picture{200, 200, 100, 100, {round}}),
+         150.0 + 250 * i, 500, 1, 1, 0});
+  }
+  Layer dot;
+  dot.type = Layer::Type::ellipse;
+  dot.w = dot.h = 40;
+  dot.fill = 0x202020ffu;
+  placements.push_back({scene.kind("dot", Picture{40, 40, 20, 20, {dot}}), 800, 900, 1, 1, -1});
+  Runtime& rt = scene.open(placements);
+  painter->prewarm(rt, box);
+  draw(rt);
+  const std::size_t made = painter->rasterised();
+  for (int f = 1; f <= 10; ++f) {
+    rt.components().back()->xscale = 1 + f * 0.1;  // one small thing grows; the rest stays
+    draw(rt);
+  }
+  EXPECT_LE(painter->rasterised(), made + 10) << "only the growing dot's rasters";
+  EXPECT_GE(painter->texture_bound(), std::size_t{6} * 100 * 100 * 4 * 3 / 2);
+  // It grows no further than its own bound for that: a frame that draws more makes what it
+  // lacks again as it draws.
+  o.max_held_texture_bytes = 128 * 1024;
+  make(800, 500, o);
+  Runtime& again = scene.open(placements);
+  for (int f = 0; f < 3; ++f) draw(again);
+  EXPECT_EQ(painter->texture_bound(), std::size_t{128} * 1024);
+}
+
 // A picture that is broken, or gone since start-up, is left out with one line on the log
-// naming its file, however often it would be drawn; the rest of the screen is drawn.
+// naming its file, however often it would be drawn; the rest of the screen is drawn. A PNG is
+// decoded only when the size its header declares is within the fixed budget (16 Mpx, 8192 a
+// side): a file of a few bytes may declare 20000 x 20000 pixels, 1.6 GB decoded. A file that
+// is no PNG is not decoded either, whatever else it might be.
 TEST_F(PainterTest, ABrokenOrMissingPictureIsLeftOutWithOneLineAndTheRestIsDrawn) {
   assets.write("pictures/broken.svg", "this is not an svg");
-  const std::pair<const char*, const char*> pictures[] = {{"broken", "pictures/broken.svg"},
-                                                          {"gone", "pictures/gone.svg"}};
-  for (const auto& [name, file] : pictures) {
+  const std::string ihdr("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0",
+                         29);
+  assets.write("pictures/huge.png", ihdr + std::string(1000, '\0'));
+  assets.write("pictures/bitmap.png", "BM" + std::string(100, '\0'));
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* why;  // null: any reason SDL_image gives
+  };
+  const Case pictures[] = {
+      {"broken", "pictures/broken.svg", nullptr},
+      {"gone", "pictures/gone.svg", nullptr},
+      {"huge", "pictures/huge.png",
+       "20000x20000 pixels, more than a picture may have (8192 a side, 16777216 in all)"},
+      {"bitmap", "pictures/bitmap.png", "not a PNG or SVG picture"}};
+  for (const auto& [name, file, why] : pictures) {
     log.lines.clear();
     make(160, 100);
     Layer img;
@@ -342,7 +400,186 @@ TEST_F(PainterTest, ABrokenOrMissingPictureIsLeftOutWithOneLineAndTheRestIsDrawn
     EXPECT_EQ(line.rfind(start, 0), 0u) << line;
     EXPECT_GT(line.size(), start.size() + 16) << "with the reason: " << line;
     EXPECT_EQ(line.substr(line.size() - 16), "; it is left out") << line;
+    if (why) {
+      EXPECT_EQ(line, start + why + "; it is left out");
+    }
   }
+}
+
+// Whatever scale the screen data gives a layer, what is drawn keeps within the raster budget
+// (here 320 px a side and 32,000 in all, twice the 160x100 design area's side and pixels): an
+// image, a
+// letter and shapes at scale 100 and 100,000 show the part of themselves that falls in the
+// design area; a scale or a size that is no finite number draws nothing, and nothing more.
+TEST_F(PainterTest, EveryRasterKeepsWithinTheBudgetAtAnyScale) {
+  const double inf = std::numeric_limits<double>::infinity();
+  assets.write("pictures/halves.svg", halves_svg);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = img.h = 400;
+  Layer letter;
+  letter.type = Layer::Type::glyph;
+  letter.text = "l";
+  letter.w = letter.h = 400;
+  letter.fill = 0x000000ff;
+  Layer ball;
+  ball.type = Layer::Type::ellipse;
+  ball.w = ball.h = 400;
+  ball.fill = 0xffe08aff;
+  Layer huge = img;
+  huge.w = huge.h = 1e308;
+  struct Case {
+    const char* name;
+    Layer layer;
+    double scale;
+    std::uint32_t left, right;  // at design (400, 500) and (1200, 500)
+  };
+  const std::uint32_t back = backdrop_fill >> 8;
+  const Case cases[] = {
+      {"image at 100", img, 100, 0xff0000u, 0x0000ffu},
+      {"image at -100, flipped", img, -100, 0x0000ffu, 0xff0000u},
+      {"image at 9", img, 9, 0xff0000u, 0x0000ffu},  // over the budget by a little
+      {"letter at 100", letter, 100, 0x000000u, 0x000000u},
+      {"ellipse at 100000", ball, 1e5, 0xffe08au, 0xffe08au},
+      {"ellipse at -1e300", ball, -1e300, 0xffe08au, 0xffe08au},
+      {"image at 1e308", img, 1e308, back, back},
+      {"image at infinity", img, inf, back, back},
+      {"image at NaN", img, std::nan(""), back, back},
+      // A texel of it is larger than the design area: the one at its middle shows.
+      {"an image 1e308 units wide", huge, 1, 0x0000ffu, 0x0000ffu},
+  };
+  for (const Case& c : cases) {
+    make(160, 100);
+    const Kind* k =
+        scene.kind(c.name, Picture{c.layer.w, c.layer.h, c.layer.w / 2, c.layer.h / 2, {c.layer}});
+    Runtime& rt =
+        scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, c.scale, std::abs(c.scale), 0}});
+    painter->prewarm(rt, box);
+    for (int i = 0; i < 3; ++i) draw(rt);  // bucketed, then settled
+    EXPECT_LE(painter->texture_bytes(), 3u * 32000 * 4) << c.name;
+    EXPECT_EQ(design_pixel(400, 500), c.left) << c.name;
+    EXPECT_EQ(design_pixel(1200, 500), c.right) << c.name;
+    EXPECT_TRUE(log.lines.empty()) << c.name << ": " << log.text();
+  }
+}
+
+// A small PNG is drawn; it is decoded once, at its own size.
+TEST_F(PainterTest, APngIsDrawnAtItsPlace) {
+  SurfacePtr red(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(red.get(), nullptr, 0xffff0000u);
+  assets.write("pictures/nothing.txt", "");  // the folder for the PNG
+  ASSERT_EQ(IMG_SavePNG(red.get(), (assets.dir() / "pictures/red.png").c_str()), 0)
+      << IMG_GetError();
+  make(160, 100);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/red.png";
+  img.w = img.h = 400;
+  const Kind* k = scene.kind("red", Picture{400, 400, 200, 200, {img}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 800, 500, 1, 1, 0}});
+  draw(rt);
+  draw(rt);
+  EXPECT_EQ(design_pixel(800, 500), 0xff0000u);
+  EXPECT_EQ(design_pixel(500, 500), backdrop_fill >> 8);
+  EXPECT_EQ(painter->rasterised(), 1u);
+  EXPECT_TRUE(log.lines.empty()) << log.text();
+}
+
+// Drawing only what changed leaves the drawable exactly as drawing it whole would, frame after
+// frame, while components move, grow through size buckets and settle, flip, change depth, come
+// and go, overlap translucent fills and pictures; and when nothing changed nothing is drawn.
+TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
+  assets.write("pictures/halves.svg", halves_svg);
+  // Shapes over 100 px are rasterised at 100 and drawn scaled, as large ones are on a large
+  // display: a scaled copy that a changed part cuts is drawn whole.
+  PainterOptions options;
+  options.max_shape_side = 100;
+  make(480, 300, options);
+  SurfacePtr whole_surface(
+      SDL_CreateRGBSurfaceWithFormat(0, 480, 300, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
+  ScreenPainter whole(whole_renderer.get(), files, log, options);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = img.h = 200;
+  Layer round = test::rect_layer(0, 0, 200, 120, 0xffd6a5ff);
+  round.radius = 30;
+  round.stroke = 0x1d2b53ff;
+  round.stroke_width = 6;
+  Layer letter;
+  letter.type = Layer::Type::glyph;
+  letter.text = "g";
+  letter.w = letter.h = 120;
+  letter.fill = 0x202020ff;
+  Layer hill;
+  hill.type = Layer::Type::ellipse;
+  hill.x = -400;
+  hill.y = 760;
+  hill.w = 2600;
+  hill.h = 520;
+  hill.fill = 0x3fb56bffu;
+  const Kind* tile = scene.kind("tile", Picture{200, 120, 100, 60, {round, letter}});
+  const Kind* pic = scene.kind("pic", Picture{200, 200, 100, 100, {img}});
+  const Kind* veil = scene.kind("veil", test::square(500, 300, 0x0000ff60));
+  const Kind* hills = scene.kind("hills", Picture{1600, 1000, 0, 0, {hill}});
+  Layer board = round;
+  board.w = 1100;
+  board.h = 700;
+  const Kind* panel = scene.kind("panel", Picture{1100, 700, 550, 350, {board}});
+  Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000},
+                            {hills, 0, 0, 1, 1, 900},
+                            {panel, 800, 480, 1, 1, 800},
+                            {tile, 300, 300, 0, 0, 0},
+                            {tile, 800, 300, 1, 1, 0},
+                            {pic, 1200, 600, 1, 1, 0},
+                            {veil, 700, 500, 1, 1, -1}});
+  auto& cs = rt.components();
+  auto frames_equal = [&](int frame) {
+    SDL_RenderFlush(renderer.get());
+    SDL_RenderFlush(whole_renderer.get());
+    for (int y = 0; y < 300; ++y) {
+      const auto* a = static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+      const auto* b =
+          static_cast<const std::uint32_t*>(whole_surface->pixels) + y * whole_surface->pitch / 4;
+      for (int x = 0; x < 480; ++x)
+        if (a[x] != b[x]) {
+          ADD_FAILURE() << "frame " << frame << " at " << x << "," << y << ": " << std::hex << a[x]
+                        << " drawn in parts, " << b[x] << " drawn whole";
+          return false;
+        }
+    }
+    return true;
+  };
+  EXPECT_EQ(painter->draw_changes(rt, box), nullptr) << "the first draw is whole";
+  whole.draw(rt, box);
+  ASSERT_TRUE(frames_equal(0));
+  int parts = 0;
+  for (int f = 1; f <= 90; ++f) {
+    Component& growing = *cs[3];
+    growing.xscale = growing.yscale = std::min(1.0, f * 0.03);  // grows, then settles
+    cs[3]->x = 800 + 7.3 * std::sin(f * 0.4);                   // wiggles
+    cs[4]->xscale = f % 30 < 15 ? 1 : -1;                       // flips now and then
+    cs[4]->y = 600 + f * 1.7;
+    cs[5]->x = 700 + f * 3.1;        // a translucent veil over the others
+    if (f == 40) cs[2]->depth = -2;  // to the front
+    if (f == 60) cs[1]->xscale = 1.02;
+    const auto* rects = painter->draw_changes(rt, box);
+    whole.draw(rt, box);
+    if (rects) {
+      ++parts;
+      for (const SDL_Rect& r : *rects) {
+        EXPECT_GE(r.x, box.area.x);
+        EXPECT_LE(r.x + r.w, box.area.x + box.area.w);
+      }
+    }
+    ASSERT_TRUE(frames_equal(f));
+  }
+  EXPECT_GT(parts, 60) << "most frames are drawn in parts";
+  const auto* none = painter->draw_changes(rt, box);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->empty()) << "nothing changed, nothing drawn";
 }
 
 TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {

@@ -4,7 +4,11 @@
 #include "platform/sdl/sdl_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -42,6 +46,50 @@ TEST(SdlFiles, AFolderInPlaceOfADataFileIsNamedAsOne) {
   const std::string name = files.name("settings.json");
   EXPECT_EQ(test::load_error([&] { AppData::load(files); }),
             name + ": cannot be read: it is a folder");
+}
+
+// With the file table full, a read fails with the system's reason, and says it even when a
+// handle has been freed (by another thread) before the reason is asked for: then the file
+// itself opens again, and only the failed read's errno tells why. In a child process, whose
+// limit on open files is lowered to what it holds.
+TEST(SdlFiles, AFullFileTableIsNamedAsSuchEvenWhenAHandleIsFreedMeanwhile) {
+  const test::TempAssets folder;
+  folder.write("screens.json", "{}");
+  const SdlFiles sdl(folder.dir());
+  const FolderFiles plain(folder.dir());
+  struct Case {
+    const char* what;
+    const Files& files;
+    bool whole;  // read(), else ends()
+  };
+  const Case cases[] = {{"SDL, whole", sdl, true},
+                        {"SDL, its ends", sdl, false},
+                        {"folder, whole", plain, true},
+                        {"folder, its ends", plain, false}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          // Once with handles to spare, so that a sanitizer's first look at the reader's types
+          // (which needs a handle of its own) is behind it.
+          c.whole ? static_cast<void>(c.files.read("screens.json"))
+                  : static_cast<void>(c.files.ends("screens.json", 64, 64));
+          rlimit limit{};
+          getrlimit(RLIMIT_NOFILE, &limit);
+          const rlimit before = limit;
+          const int next = dup(0);  // the lowest handle free: no more may be opened
+          close(next);
+          limit.rlim_cur = static_cast<rlim_t>(next);
+          setrlimit(RLIMIT_NOFILE, &limit);
+          const bool failed =
+              c.whole ? !c.files.read("screens.json") : !c.files.ends("screens.json", 64, 64);
+          setrlimit(RLIMIT_NOFILE, &before);
+          const std::string why = c.files.fault("screens.json");
+          std::fprintf(stderr, "failed %d: %s\n", failed ? 1 : 0, why.c_str());
+          std::_Exit(failed && why == "Too many open files" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << c.what;
+  }
 }
 
 TEST(SdlFiles, TheSourceAssetsLoadToTheSameScreensAsThroughTheFolder) {

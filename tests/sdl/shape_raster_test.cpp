@@ -163,6 +163,31 @@ TEST(ShapeRaster, AWindowIsThatPartOfTheWholeRaster) {
   }
 }
 
+// A window of a shape far larger than any display (a scale of 100000) costs what the window
+// holds: only its own columns are worked out. Its edges come out as a small shape's do, and
+// the window at the right edge mirrors the one at the left.
+TEST(ShapeRaster, AWindowOfAHugeShapeIsWorkedOutOnlyThere) {
+  const int w = 1 << 30, h = 1 << 29;
+  const Layer rect = shape(Layer::Type::round_rect, 100, 50, 0xffd6a5ff, 0, 0x1d2b53ff, 1e-6);
+  const Layer ellipse = shape(Layer::Type::ellipse, 100, 50, 0x3fb56bff);
+  const RasterWindow left{0, h / 2 - 8, 16, 16}, right{w - 16, h / 2 - 8, 16, 16};
+  const Raster l = rasterise_shape(rect, w, h, left), r = rasterise_shape(rect, w, h, right);
+  ASSERT_EQ(l.w, 16);
+  ASSERT_EQ(r.w, 16);
+  // The stroke is 1e-6 of 100 units across 2^30 pixels: about ten pixels.
+  EXPECT_EQ(l.at(0, 0), 0xff1d2b53u);
+  EXPECT_EQ(l.at(15, 0), 0xffffd6a5u);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(l.at(x, y), r.at(15 - x, y)) << x << "," << y;
+  // The middle of the ellipse's top edge: transparent above the outline, solid below it.
+  const Raster top = rasterise_shape(ellipse, w, h, {w / 2 - 8, 0, 16, 4});
+  EXPECT_EQ(alpha(top.at(0, 0)), 255u);  // the outline lies at the very top here
+  const Raster above = rasterise_shape(ellipse, w, h, {100, 0, 16, 16});
+  for (std::uint32_t px : above.pixels) ASSERT_EQ(alpha(px), 0u) << "outside, near the corner";
+  const Raster middle = rasterise_shape(ellipse, w, h, {w / 2 - 8, h / 2 - 8, 16, 16});
+  for (std::uint32_t px : middle.pixels) ASSERT_EQ(px, 0xff3fb56bu);
+}
+
 TEST(ShapeRaster, NothingToDrawGivesAnEmptyRaster) {
   EXPECT_TRUE(
       rasterise_shape(shape(Layer::Type::ellipse, 10, 10, 0xffffffff), 0, 10).pixels.empty());

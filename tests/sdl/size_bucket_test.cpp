@@ -1,8 +1,11 @@
-// The raster sizes: never smaller than asked, at most a few percent larger, and few of them.
+// The raster sizes: never smaller than asked, at most a few percent larger, and few of them;
+// and every raster within its pixel budget, whatever it is asked for.
 #include "platform/sdl/size_bucket.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace wg {
@@ -41,6 +44,34 @@ TEST(SizeBucket, AGrowingAndWigglingTileNeedsFewRasters) {
   for (double s = 0; s <= 1; s += 0.015, ++frames) sizes.insert(size_bucket(150 * s));
   for (double s = 0.9; s <= 1.1; s += 0.01, ++frames) sizes.insert(size_bucket(150 * s));
   EXPECT_LE(sizes.size(), 40u) << "for " << frames << " frames";
+}
+
+// Within the budget a size is only rounded up; beyond it, both sides shrink by one factor, so
+// the raster keeps its aspect to a pixel; sizes that are no finite numbers above 0 are nothing.
+TEST(RasterBudget, ASizeBeyondTheBudgetShrinksKeepingItsAspect) {
+  const RasterBudget budget{1000, 250000};
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double w, h;
+    RasterSize want;
+  };
+  const Case cases[] = {
+      {400.2, 300, {401, 300}},    // fits: rounded up
+      {1000, 250, {1000, 250}},    // at the budget's side and pixels exactly
+      {4000, 100, {1000, 25}},     // too long: the side decides
+      {2000, 1000, {707, 353}},    // too many pixels: their count decides
+      {1e300, 1, {1000, 1}},       // far too long and thin: a pixel at least across
+      {1e200, 1e200, {500, 500}},  // the pixels overflow a double
+      {0, 10, {0, 0}},
+      {10, -1, {0, 0}},
+      {inf, 10, {0, 0}},
+      {std::nan(""), 10, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const RasterSize got = within(c.w, c.h, budget);
+    EXPECT_EQ(got, c.want) << c.w << " x " << c.h << ": " << got.w << " x " << got.h;
+    EXPECT_TRUE(fits(got.w, got.h, budget)) << c.w << " x " << c.h;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "platform/headless/recording_ads.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/headless/script_file.hpp"
 #include "platform/headless/script_player.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/screen_painter.hpp"
@@ -105,8 +105,7 @@ int shot_main(int argc, const char* const* argv, std::istream& in, std::ostream&
     if (run.script == "-") {
       events = parse_script(in);
     } else if (!run.script.empty()) {
-      std::ifstream file(run.script);
-      if (!file) throw std::runtime_error("cannot read script '" + run.script + "'");
+      std::istringstream file(read_script_file(run.script));
       events = parse_script(file);
     }
     std::optional<ScreenId> first;

@@ -1,5 +1,9 @@
 #include "platform/sdl/front_end.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -31,7 +35,9 @@ WindowPtr open_window(const FrontEndOptions& o) {
 #else
   SDL_Rect usable{0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
-  const WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
+  WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
+  if (o.observer)
+    if (const auto asked = o.observer->window_size()) size = *asked;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif
@@ -59,6 +65,16 @@ RendererPtr open_renderer(SDL_Window* window) {
   throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
 }
 
+// Rasters and SDL's scratch surfaces are large and short-lived. glibc raises its threshold for
+// giving a block its own mapping each time such a block is freed, after which rasters come from
+// the heap and their freed pages stay with the process; with the threshold fixed they go back
+// to the system when freed (7 MB of the peak over a tour in a 2560x1600 window).
+void keep_large_blocks_apart() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd(FrontEndOptions options)
@@ -66,9 +82,13 @@ FrontEnd::FrontEnd(FrontEndOptions options)
       window_(open_window(options_)),
       renderer_(open_renderer(window_.get())),
       clock_(ticks_per_second()) {
+  keep_large_blocks_apart();
   // The same picture as the installed icon; without it the window keeps SDL's.
   set_window_icon(window_.get(), options_.files->open("icon/wordgarden.png").release());
   painter_.emplace(renderer_.get(), *options_.files, *options_.log);
+  SDL_RendererInfo info{};
+  in_window_pixels_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name &&
+                      std::string(info.name) == "software";
   relayout();
 }
 
@@ -205,6 +225,8 @@ void FrontEnd::step(Runtime& rt) {
   if (opened_) {
     opened_ = false;
     opened_since_present_ = true;
+    // A new screen is drawn whole: little of the screen before stays where it was.
+    dirty_ = true;
     painter_->prewarm(rt, box_);
   }
 }
@@ -228,10 +250,33 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   const bool overlay = options_.overlay && options_.overlay->changed();
   if (!scene && !overlay && !dirty_) return;
   const std::uint64_t drawing = now();
-  painter_->draw(rt, box_);
-  if (options_.overlay) options_.overlay->draw(renderer_.get(), box_.map);
+  // The software renderer draws into the window's own pixels, which keep the frame before: in
+  // motion only what changed is drawn again and handed to the window.
+  const std::vector<SDL_Rect>* changed = nullptr;
+  if (in_window_pixels_ && !overlay && !dirty_)
+    changed = painter_->draw_changes(rt, box_);
+  else
+    painter_->draw(rt, box_);
+  if (options_.overlay) {
+    if (!changed) {
+      options_.overlay->draw(renderer_.get(), box_.map);
+    } else {
+      for (const SDL_Rect& r : *changed) {
+        SDL_RenderSetClipRect(renderer_.get(), &r);
+        options_.overlay->draw(renderer_.get(), box_.map);
+      }
+      SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    }
+  }
   const std::uint64_t presenting = now();
-  SDL_RenderPresent(renderer_.get());
+  if (changed) {
+    SDL_RenderFlush(renderer_.get());
+    if (!changed->empty())
+      SDL_UpdateWindowSurfaceRects(window_.get(), changed->data(),
+                                   static_cast<int>(changed->size()));
+  } else {
+    SDL_RenderPresent(renderer_.get());
+  }
   dirty_ = false;
   ++stats_.draws;
   if (options_.observer)

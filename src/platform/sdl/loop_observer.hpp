@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/sdl/letterbox.hpp"
 
 namespace wg {
 
@@ -26,6 +29,8 @@ class LoopObserver {
   // ask for a screen change or end the app.
   virtual void on_step(Runtime&) {}
   virtual void on_present(const Presented&) {}
+  // The window's first size in pixels, in place of the one fitted to the display.
+  virtual std::optional<WindowSize> window_size() const { return std::nullopt; }
 };
 
 }  // namespace wg

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sdl/library_messages.hpp"
+
 namespace wg {
 
 MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes)
@@ -12,6 +14,7 @@ MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t 
     return;
   }
   audio_subsystem_ = true;
+  drop_alsa_messages();  // the line below says it, if no device opens
   Mix_Init(MIX_INIT_OGG);
   const AudioStatuses before = audio_statuses();
   for (int rate : {48000, 44100}) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "content/png_size.hpp"
 #include "content/svg_size.hpp"
 #include "platform/sdl/size_bucket.hpp"
 #include "runtime/runtime.hpp"
@@ -47,7 +48,8 @@ bool plain_rect(const Layer& l) {
          ((l.stroke & 0xff) == 0 || l.stroke_width <= 0);
 }
 
-bool outside(const SDL_FRect& r, const PixelRect& area) {
+template <typename Rect>
+bool outside(const Rect& r, const PixelRect& area) {
   return r.x >= area.x + area.w || r.y >= area.y + area.h || r.x + r.w <= area.x ||
          r.y + r.h <= area.y;
 }
@@ -81,6 +83,9 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
     TTF_Quit();
     throw std::runtime_error(file + ": not a usable font: " + TTF_GetError());
   }
+  SDL_RendererInfo info{};
+  textures_in_memory_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                        std::string(info.name) == "software";
 }
 
 ScreenPainter::~ScreenPainter() {
@@ -90,17 +95,42 @@ ScreenPainter::~ScreenPainter() {
 }
 
 void ScreenPainter::drop_textures() {
+  ops_.clear();
+  ops_before_.clear();
+  drawn_ = false;
   textures_.clear();
 }
 
 void ScreenPainter::fit_bound(const PixelRect& area) {
   area_ = area;
+  const double longer = std::max({area.w, area.h, 1});
+  const double f = options_.raster_window_factor;
+  budget_.side = static_cast<int>(
+      std::min(static_cast<double>(options_.max_raster_side), std::ceil(f * longer)));
+  budget_.pixels =
+      std::min(options_.max_raster_pixels,
+               std::ceil(options_.raster_area_factor * std::max(area.w, 1) * std::max(area.h, 1)));
   if (options_.texture_bytes > 0) return;
   const double design_bytes = 4.0 * std::max(area.w, 0) * std::max(area.h, 0);
   const auto bound = std::clamp(static_cast<std::size_t>(options_.texture_screens * design_bytes),
                                 options_.min_texture_bytes,
                                 std::max(options_.min_texture_bytes, options_.max_texture_bytes));
-  if (bound != textures_.max_bytes()) textures_.set_max_bytes(bound);
+  const std::size_t with_screen =
+      std::max(bound, std::min(screen_bytes_ + screen_bytes_ / 2, options_.max_held_texture_bytes));
+  if (with_screen != textures_.max_bytes()) textures_.set_max_bytes(with_screen);
+}
+
+void ScreenPainter::hold_the_screen() {
+  // The bytes of the rasters this frame draws, each once.
+  std::size_t bytes = 0;
+  seen_.clear();
+  for (const DrawOp& op : ops_) {
+    if (op.texture && seen_.insert(op.raster).second)
+      bytes += static_cast<std::size_t>(op.raster_w) * static_cast<std::size_t>(op.raster_h) * 4;
+  }
+  screen_bytes_ = bytes;
+  const std::size_t held = std::min(bytes + bytes / 2, options_.max_held_texture_bytes);
+  if (options_.texture_bytes == 0 && held > textures_.max_bytes()) textures_.set_max_bytes(held);
 }
 
 std::uint32_t bar_colour(const Runtime& rt) {
@@ -125,16 +155,11 @@ std::uint32_t bar_colour(const Runtime& rt) {
   return shade(24) | shade(16) | shade(8) | 0xffu;
 }
 
-void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
-  const SDL_Color bar = sdl_colour(bar_colour(rt));
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-  SDL_RenderClear(renderer_);
+void ScreenPainter::list_ops(const Runtime& rt, const Letterbox& box) {
+  ++frame_;
+  ops_.clear();
   fit_bound(box.area);
   if (box.area.w <= 0 || box.area.h <= 0) return;
-  const SDL_Rect clip{box.area.x, box.area.y, box.area.w, box.area.h};
-  SDL_RenderSetClipRect(renderer_, &clip);
   order_.clear();
   for (const auto& c : rt.components()) {
     if (c->alive() && !c->kind().picture().layers.empty()) order_.push_back(c.get());
@@ -144,10 +169,94 @@ void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
   sizes_now_.clear();
   for (const Component* c : order_) paint(*c, c->xscale, c->yscale, box.map, true, Sizing::settle);
   std::swap(sizes_before_, sizes_now_);
+  hold_the_screen();
+}
+
+void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
+  const std::uint32_t bar_rgba = bar_colour(rt);
+  const SDL_Color bar = sdl_colour(bar_rgba);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+  SDL_RenderClear(renderer_);
+  list_ops(rt, box);
+  if (box.area.w > 0 && box.area.h > 0)
+    render(renderer_, ops_, SDL_Rect{box.area.x, box.area.y, box.area.w, box.area.h});
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(ops_before_, ops_);
+  drawn_ = true;
+  bar_before_ = bar_rgba;
+  area_before_ = box.area;
+}
+
+const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, const Letterbox& box) {
+  const std::uint32_t bar_rgba = bar_colour(rt);
+  const PixelRect& a = box.area;
+  const PixelRect& b = area_before_;
+  if (!drawn_ || bar_rgba != bar_before_ || a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h ||
+      a.w <= 0 || a.h <= 0) {
+    draw(rt, box);
+    return nullptr;
+  }
+  list_ops(rt, box);
+  const SDL_Rect area{a.x, a.y, a.w, a.h};
+  auto rects = changed_rects(ops_before_, ops_, area);
+  if (!rects) {
+    // Drawn whole, from the ops already listed.
+    const SDL_Color bar = sdl_colour(bar_rgba);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(renderer_);
+    render(renderer_, ops_, area);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::swap(ops_before_, ops_);
+    return nullptr;
+  }
+  changed_ = std::move(*rects);
+  // Inside the design area the whole draw starts from the bars' colour too.
+  const SDL_Color bar = sdl_colour(bar_rgba);
+  for (const SDL_Rect& r : changed_) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+    render(renderer_, ops_, r);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(ops_before_, ops_);
+  return &changed_;
+}
+
+void ScreenPainter::fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour) {
+  DrawOp op;
+  op.which = which;
+  op.colour = colour;
+  op.dst = rect;
+  ops_.push_back(op);
+}
+
+void ScreenPainter::copy_op(LayerOf which, const Texture& t, const SDL_Rect* src,
+                            const SDL_FRect& rect, SDL_RendererFlip flip) {
+  DrawOp op;
+  op.which = which;
+  op.texture = t.texture.get();
+  op.raster = t.serial;
+  op.raster_w = t.w;
+  op.raster_h = t.h;
+  if (src) {
+    op.part = true;
+    op.src = *src;
+  }
+  op.dst = rect;
+  op.flip = flip;
+  ops_.push_back(op);
+  // Kept in the cache until the frame is drawn.
+  t.frame = frame_;
 }
 
 void ScreenPainter::prewarm(const Runtime& rt, const Letterbox& box) {
+  ++frame_;
   fit_bound(box.area);
   // What shows in the first frame is taken as settled; a component at scale 0 is about to
   // grow, through size buckets.
@@ -174,8 +283,9 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
       // scales still stretch it, as they do every layer.
       double aspect = image_aspect(l.image);
       if (aspect == 0 && lw > 0 && lh > 0) {
-        image(l, size_bucket(std::abs(lw * xscale * map.scale)),
-              size_bucket(std::abs(lh * yscale * map.scale)));
+        const RasterSize first = within(size_bucket(std::abs(lw * xscale * map.scale)),
+                                        size_bucket(std::abs(lh * yscale * map.scale)), budget_);
+        image(l, first.w, first.h);
         aspect = image_aspect(l.image);
       }
       if (aspect > 0 && lh > 0) {
@@ -194,21 +304,30 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
     if (x1 < x0) std::swap(x0, x1), flip |= SDL_FLIP_HORIZONTAL;
     if (y1 < y0) std::swap(y0, y1), flip |= SDL_FLIP_VERTICAL;
     const Point a = map.to_pixels({x0, y0}), b = map.to_pixels({x1, y1});
-    const SDL_FRect rect{static_cast<float>(a.x), static_cast<float>(a.y),
-                         static_cast<float>(b.x - a.x), static_cast<float>(b.y - a.y)};
-    paint_layer(l, {&c, i}, rect, static_cast<SDL_RendererFlip>(flip), draw, sizing);
+    const Point m =
+        map.to_pixels({c.x + (lx + lw / 2 - p.ox) * xscale, c.y + (ly + lh / 2 - p.oy) * yscale});
+    const Box box{a.x, a.y, b.x - a.x, b.y - a.y, m.x, m.y};
+    // A layer whose place is no finite number (a scale of 1e308 and more) is nowhere.
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.w) ||
+        !std::isfinite(box.h) || !std::isfinite(box.cx) || !std::isfinite(box.cy))
+      continue;
+    paint_layer(l, {&c, i}, box, static_cast<SDL_RendererFlip>(flip), draw, sizing);
   }
 }
 
-void ScreenPainter::paint_layer(const Layer& l, LayerOf which, SDL_FRect rect,
+void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
                                 SDL_RendererFlip flip, bool draw, Sizing sizing) {
-  if (!(rect.w > 0 && rect.h > 0) || outside(rect, area_)) return;
+  if (!(box.w > 0 && box.h > 0) || outside(box, area_)) return;
+  // Within the budget a layer overlapping the design area lies within the budget's side of it,
+  // well inside what a float holds.
+  if (!fits(box.w, box.h, budget_)) {
+    paint_beyond_budget(l, which, box, flip, draw);
+    return;
+  }
+  SDL_FRect rect{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                 static_cast<float>(box.h)};
   if (plain_rect(l)) {
-    if (!draw) return;
-    const SDL_Color c = sdl_colour(l.fill);
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &rect);
+    if (draw) fill_op(which, rect, l.fill);
     return;
   }
   const SDL_FRect whole = snapped(rect);
@@ -260,10 +379,66 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, SDL_FRect rect,
     rect.w = static_cast<float>(t->w);
     rect.h = static_cast<float>(t->h);
   }
-  if (flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &rect);
-  else
-    SDL_RenderCopyExF(renderer_, t->texture.get(), nullptr, &rect, 0, nullptr, flip);
+  copy_op(which, *t, nullptr, rect, flip);
+}
+
+void ScreenPainter::paint_beyond_budget(const Layer& l, LayerOf which, const Box& box,
+                                        SDL_RendererFlip flip, bool draw) {
+  const double ax0 = area_.x, ay0 = area_.y, ax1 = area_.x + area_.w, ay1 = area_.y + area_.h;
+  if (plain_rect(l)) {
+    if (!draw) return;
+    const SDL_FRect seen{static_cast<float>(std::max(box.x, ax0)),
+                         static_cast<float>(std::max(box.y, ay0)),
+                         static_cast<float>(std::min(box.x + box.w, ax1) - std::max(box.x, ax0)),
+                         static_cast<float>(std::min(box.y + box.h, ay1) - std::max(box.y, ay0))};
+    fill_op(which, seen, l.fill);
+    return;
+  }
+  if (l.type == Layer::Type::round_rect || l.type == Layer::Type::ellipse) {
+    // A shape is the same flipped. It is rasterised at its full size only where it shows, in
+    // whole pixels; beyond 2^26 pixels a side it is taken as that long about its own middle,
+    // which no window can tell apart.
+    constexpr double longest = 1 << 26;
+    const double w = std::round(std::min(box.w, longest)), h = std::round(std::min(box.h, longest));
+    const double x = std::round(box.cx - w / 2), y = std::round(box.cy - h / 2);
+    if (!(w >= 1 && h >= 1) || outside(Box{x, y, w, h, box.cx, box.cy}, area_)) return;
+    const double wx0 = std::max(ax0 - x, 0.0), wy0 = std::max(ay0 - y, 0.0);
+    const double wx1 = std::min(ax1 - x, w), wy1 = std::min(ay1 - y, h);
+    const RasterWindow window{static_cast<int>(wx0), static_cast<int>(wy0),
+                              static_cast<int>(wx1 - wx0), static_cast<int>(wy1 - wy0)};
+    const Texture* t = shape(l, static_cast<int>(w), static_cast<int>(h), &window);
+    if (!t || !draw) return;
+    const SDL_FRect at{static_cast<float>(x + wx0), static_cast<float>(y + wy0),
+                       static_cast<float>(t->w), static_cast<float>(t->h)};
+    copy_op(which, *t, nullptr, at, SDL_FLIP_NONE);
+    return;
+  }
+  // A letter or an image: the largest raster the budget allows, of which the texels that show
+  // are drawn scaled up.
+  const RasterSize size = within(box.w, box.h, budget_);
+  const Texture* t =
+      l.type == Layer::Type::glyph ? glyph(l, size.w, size.h) : image(l, size.w, size.h);
+  if (!t || !draw) return;
+  const double kx = box.w / t->w, ky = box.h / t->h;  // pixels a texel
+  const double sx0 = std::clamp(std::floor((std::max(box.x, ax0) - box.x) / kx), 0.0, t->w - 1.0);
+  const double sy0 = std::clamp(std::floor((std::max(box.y, ay0) - box.y) / ky), 0.0, t->h - 1.0);
+  const double sx1 =
+      std::clamp(std::ceil((std::min(box.x + box.w, ax1) - box.x) / kx), sx0 + 1, 1.0 * t->w);
+  const double sy1 =
+      std::clamp(std::ceil((std::min(box.y + box.h, ay1) - box.y) / ky), sy0 + 1, 1.0 * t->h);
+  // Where those texels land; a texel larger than the design area is cut to a margin about it.
+  const double mx = area_.w, my = area_.h;
+  const double dx0 = std::max(box.x + sx0 * kx, ax0 - mx),
+               dy0 = std::max(box.y + sy0 * ky, ay0 - my);
+  const double dx1 = std::min(box.x + sx1 * kx, ax1 + mx),
+               dy1 = std::min(box.y + sy1 * ky, ay1 + my);
+  const int fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+  const SDL_Rect src{static_cast<int>(fx ? t->w - sx1 : sx0),
+                     static_cast<int>(fy ? t->h - sy1 : sy0), static_cast<int>(sx1 - sx0),
+                     static_cast<int>(sy1 - sy0)};
+  const SDL_FRect dst{static_cast<float>(dx0), static_cast<float>(dy0),
+                      static_cast<float>(dx1 - dx0), static_cast<float>(dy1 - dy0)};
+  copy_op(which, *t, &src, dst, flip);
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
@@ -276,7 +451,9 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Te
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   ++rasterised_;
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  return &textures_.put(key, Texture{TexturePtr(texture), w, h}, bytes);
+  // Rasters the frame being listed draws stay until it is drawn.
+  return &textures_.put(key, Texture{TexturePtr(texture), w, h, ++serials_, 0}, bytes,
+                        [this](const Texture& t) { return t.frame == frame_; });
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Surface* surface) {
@@ -294,6 +471,14 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
     w = std::max(1, static_cast<int>(std::ceil(w * k)));
     h = std::max(1, static_cast<int>(std::ceil(h * k)));
   }
+  if (!window) {
+    const RasterSize fit = within(w, h, budget_);
+    w = fit.w;
+    h = fit.h;
+  } else if (!fits(window->w, window->h, budget_)) {
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0) return nullptr;
   const std::string key =
       std::string(l.type == Layer::Type::ellipse ? "e|" : "r|") + std::to_string(l.fill) + '|' +
       std::to_string(l.stroke) + '|' + number(l.stroke_width) + '|' + number(l.radius) + '|' +
@@ -302,8 +487,23 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
                     size_key(window->w, window->h)
               : std::string());
   if (const Texture* t = textures_.find(key)) return t;
-  const Raster r = window ? rasterise_shape(l, w, h, *window) : rasterise_shape(l, w, h);
-  if (r.pixels.empty()) return nullptr;
+  const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
+  if (part.w <= 0 || part.h <= 0) return nullptr;
+  if (textures_in_memory_) {
+    // The software renderer's texture is plain memory: the shape is made right there, without
+    // a copy of its own beside it (7.5 MB for a backdrop's hill in a 4K window).
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+      rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
+                           static_cast<std::size_t>(pitch) / 4);
+      SDL_UnlockTexture(tex);
+    }
+    return keep(key, tex, part.w, part.h);
+  }
+  const Raster r = rasterise_shape(l, w, h, part);
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
   if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.w * 4);
@@ -311,10 +511,24 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
 }
 
 const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h) {
+  const RasterSize fit = within(w, h, budget_);
+  w = fit.w;
+  h = fit.h;
+  if (w <= 0 || h <= 0) return nullptr;
   const std::string key = "g|" + l.text + '|' + std::to_string(l.fill) + '|' + size_key(w, h);
   if (const Texture* t = textures_.find(key)) return t;
   const int size = std::max(1, static_cast<int>(std::lround(h * 0.75)));
   if (size != font_size_ && TTF_SetFontSize(font_.get(), size) == 0) font_size_ = size;
+  // A text far wider than its box is made at a size whose line keeps within the budget too;
+  // what lies beyond the box is cut off anyway.
+  int text_w = 0, text_h = 0;
+  if (TTF_SizeUTF8(font_.get(), l.text.c_str(), &text_w, &text_h) == 0 &&
+      !fits(text_w, text_h, budget_)) {
+    const RasterSize line = within(text_w, text_h, budget_);
+    const int smaller = std::max(
+        1, static_cast<int>(font_size_ * std::min(1.0 * line.w / text_w, 1.0 * line.h / text_h)));
+    if (TTF_SetFontSize(font_.get(), smaller) == 0) font_size_ = smaller;
+  }
   const SDL_Color ink = sdl_colour(l.fill);
   SurfacePtr text(TTF_RenderUTF8_Blended(font_.get(), l.text.c_str(), ink));
   SurfacePtr box(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -346,19 +560,40 @@ double ScreenPainter::image_aspect(const std::string& file) {
 
 const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h) {
   const bool svg = is_svg(l.image);
+  if (svg) {
+    const RasterSize fit = within(w, h, budget_);
+    w = fit.w;
+    h = fit.h;
+  }
   // An SVG is rasterised at each size it is drawn at; other images once, at their own size.
   const std::string key = "i|" + l.image + (svg ? '|' + size_key(w, h) : std::string());
   if (const Texture* t = textures_.find(key)) return t;
   if (failed_.count(l.image) || w <= 0 || h <= 0) return nullptr;
-  SDL_Surface* s = nullptr;
-  if (const RwPtr rw = files_.open(l.image))
-    s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_Load_RW(rw.get(), 0);
-  if (!s || s->w <= 0 || s->h <= 0) {
-    log_.line("wordgarden: picture " + files_.name(l.image) + ": " +
-              (s ? "empty" : IMG_GetError()) + "; it is left out");
-    if (s) SDL_FreeSurface(s);
+  auto leave_out = [&](const std::string& why) {
+    log_.line("wordgarden: picture " + files_.name(l.image) + ": " + why + "; it is left out");
     failed_.insert(l.image);
     return nullptr;
+  };
+  if (!svg) {
+    // Decoding takes four bytes a pixel, so the size the header declares is checked first.
+    // The limit is the budget's fixed one, not the window's: a picture's own size does not
+    // change with the window.
+    const auto ends = files_.ends(l.image, 24, 0);
+    const auto png = ends ? png_declared_size(ends->head) : std::nullopt;
+    if (ends && !png) return leave_out("not a PNG or SVG picture");
+    if (png && (png->w > options_.max_raster_side || png->h > options_.max_raster_side ||
+                static_cast<double>(png->w) * png->h > options_.max_raster_pixels))
+      return leave_out(std::to_string(png->w) + "x" + std::to_string(png->h) +
+                       " pixels, more than a picture may have (" +
+                       std::to_string(options_.max_raster_side) + " a side, " +
+                       number(options_.max_raster_pixels) + " in all)");
+  }
+  SDL_Surface* s = nullptr;
+  if (const RwPtr rw = files_.open(l.image))
+    s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());
+  if (!s || s->w <= 0 || s->h <= 0) {
+    if (s) SDL_FreeSurface(s);
+    return leave_out(s ? "empty" : IMG_GetError());
   }
   aspects_.emplace(l.image, static_cast<double>(s->w) / s->h);
   return keep(key, s);

@@ -6,7 +6,10 @@
 // scaling; a large shape that reaches outside the design area (the backdrop hills) is
 // rasterised only where it shows. A layer that changes size (a tile growing, a button
 // wiggling) is rasterised at its size rounded up to a size bucket and scaled down, so that an
-// animation reuses a few dozen rasters instead of making one a frame.
+// animation reuses a few dozen rasters instead of making one a frame. Every raster keeps within
+// a pixel budget set by the window's size, whatever the screen data asks: a layer drawn larger
+// than that (at an extreme scale) is drawn only where it shows, a shape rasterised there alone
+// and a letter or an image from a raster within the budget, scaled up.
 #pragma once
 
 #include <SDL.h>
@@ -15,13 +18,16 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/sdl/byte_lru.hpp"
+#include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/shape_raster.hpp"
+#include "platform/sdl/size_bucket.hpp"
 #include "runtime/picture.hpp"
 #include "runtime/platform.hpp"
 
@@ -33,7 +39,11 @@ class Runtime;
 struct PainterOptions {
   // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
   // of the design area as drawn, but at least `min_texture_bytes` and at most
-  // `max_texture_bytes` (two areas of a 2560x1600 tablet; a 4K monitor would ask for 60 MB). A
+  // `max_texture_bytes`, which a design area of 1550x970 reaches, so that a larger window keeps
+  // the same bound (the window's own pixels grow with it, 16 MB at 2560x1600, 33 MB at 4K); but
+  // always half as much again as the rasters of the frame on screen (hold_the_screen). Over the
+  // tour in a 2560x1600 window 12 MiB peaked at 57 MB, 16 MiB at 61 MB, for 6,400 rasters
+  // against 4,545 and no slower screen change (p99 15 ms). A
   // learn screen's reveal makes about one design area of rasters (its tiles at each size they grow
   // through), the backdrops in use a fifth of one; two areas hold those and the screen before.
   // Measured over a tour of every screen, three made a fifth fewer rasters for 7.5 MB more at full
@@ -41,10 +51,23 @@ struct PainterOptions {
   std::size_t texture_bytes = 0;
   double texture_screens = 2;
   std::size_t min_texture_bytes = std::size_t{8} << 20;
-  std::size_t max_texture_bytes = std::size_t{32} << 20;
+  std::size_t max_texture_bytes = std::size_t{12} << 20;
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
+  // The raster budget: on each side at most `raster_window_factor` times the design area's
+  // longer side as drawn, and at most `raster_area_factor` times its pixels, but never more
+  // than `max_raster_side` a side nor `max_raster_pixels` in all. Real pictures are drawn at
+  // most a little larger than the design area; twice it leaves room to spare (32 MB a raster
+  // in a 2560x1600 window).
+  double raster_window_factor = 2;
+  double raster_area_factor = 2;
+  int max_raster_side = 8192;
+  double max_raster_pixels = 4096.0 * 4096;
+  // The most the bound may grow to hold the frame on screen (hold_the_screen): a 4K learn
+  // screen's rasters take about 15 MB; a frame drawing more (layers at extreme scales, which
+  // start-up refuses) makes them again as it draws instead of keeping them all.
+  std::size_t max_held_texture_bytes = std::size_t{48} << 20;
 };
 
 class ScreenPainter {
@@ -61,6 +84,11 @@ class ScreenPainter {
   // Clears the whole drawable to the bar colour and draws the open screen into the
   // letterbox's area, clipped to it.
   void draw(const Runtime& rt, const Letterbox& box);
+  // Draws the open screen as draw() does, but only where it differs from what the last draw
+  // left in the drawable, which must still hold it. Returns the rectangles drawn (none when
+  // nothing differs), or null when it drew the whole drawable: on the first draw, when the
+  // letterbox or the bars changed, or when the layers' order did.
+  const std::vector<SDL_Rect>* draw_changes(const Runtime& rt, const Letterbox& box);
   // Rasterises every picture of the open screen at the size it is about to be drawn at (a
   // component at scale 0 at its natural size), so that the screen's first frames are not late.
   void prewarm(const Runtime& rt, const Letterbox& box);
@@ -76,32 +104,43 @@ class ScreenPainter {
   struct Texture {
     TexturePtr texture;
     int w = 0, h = 0;
+    std::uint64_t serial = 0;         // no other raster has the same
+    mutable std::uint64_t frame = 0;  // the last draw that used it
   };
 
   // One layer of one component, to know whether it is drawn at the size it had before.
-  struct LayerOf {
-    const Component* component;
-    std::size_t layer;
-    bool operator==(const LayerOf&) const = default;
-  };
-  struct LayerOfHash {
-    std::size_t operator()(const LayerOf& k) const {
-      return std::hash<const void*>()(k.component) * 31 + k.layer;
-    }
-  };
+  using LayerOf = LayerKey;
   struct PixelSize {
     int w, h;
     bool operator==(const PixelSize&) const = default;
   };
   // How a layer is to be drawn this time.
   enum class Sizing { settle, bucket, exact };
+  // A layer's place in the drawable's pixels, before it is known to fit in a float; its middle
+  // worked out on its own, so that it stays exact at any scale.
+  struct Box {
+    double x, y, w, h;
+    double cx, cy;
+  };
 
-  // Sets the texture bound for the design area as it is drawn now.
+  // Sets the texture bound for the design area as it is drawn now, and the raster budget.
   void fit_bound(const PixelRect& area);
+  // Raises the texture bound, if need be, to half as much again as the rasters the frame just
+  // listed draws, so that a screen whose own rasters outgrow the bound (in a 4K window) does
+  // not make them again every frame; the next frame's fit_bound keeps it there while it lasts.
+  void hold_the_screen();
   void paint(const Component& c, double xscale, double yscale, const DesignToPixels& map, bool draw,
              Sizing sizing);
-  void paint_layer(const Layer& layer, LayerOf which, SDL_FRect rect, SDL_RendererFlip flip,
+  void paint_layer(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
                    bool draw, Sizing sizing);
+  // A layer beyond the raster budget: only the part of it inside the design area.
+  void paint_beyond_budget(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
+                           bool draw);
+  // Puts the ops of the open screen's layers into ops_, in the order they are drawn.
+  void list_ops(const Runtime& rt, const Letterbox& box);
+  void fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour);
+  void copy_op(LayerOf which, const Texture& t, const SDL_Rect* src, const SDL_FRect& rect,
+               SDL_RendererFlip flip);
   const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
   const Texture* glyph(const Layer& layer, int w, int h);
   const Texture* image(const Layer& layer, int w, int h);
@@ -116,14 +155,26 @@ class ScreenPainter {
   Log& log_;
   PainterOptions options_;
   FontPtr font_;
+  bool textures_in_memory_ = false;  // SDL's software renderer: a texture is plain memory
   int font_size_ = 0;
   ByteLru<std::string, Texture> textures_;
   std::unordered_map<std::string, double> aspects_;
   std::set<std::string> failed_;
   std::vector<const Component*> order_;
   // Each layer's exact size when it was last drawn, and in the draw going on.
-  std::unordered_map<LayerOf, PixelSize, LayerOfHash> sizes_before_, sizes_now_;
+  std::unordered_map<LayerOf, PixelSize, LayerKeyHash> sizes_before_, sizes_now_;
   PixelRect area_;  // where the design space lies in the drawable
+  // What the last draw drew, while the drawable still holds it, and what this one draws.
+  std::vector<DrawOp> ops_before_, ops_;
+  bool drawn_ = false;
+  std::uint32_t bar_before_ = 0;
+  PixelRect area_before_;
+  std::vector<SDL_Rect> changed_;
+  std::uint64_t frame_ = 0;
+  std::size_t screen_bytes_ = 0;  // the rasters the last frame listed draws
+  std::unordered_set<std::uint64_t> seen_;
+  std::uint64_t serials_ = 0;
+  RasterBudget budget_;
   std::size_t rasterised_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "content/file_fault.hpp"
 
@@ -22,6 +23,7 @@ RwPtr SdlFiles::open(std::string_view path) const {
 }
 
 std::optional<std::string> SdlFiles::read(std::string_view path) const {
+  errno = 0;  // what a failure leaves here is fault()'s reason
 #ifndef __ANDROID__
   // A directory opens as a file and may claim a size of 0, which would read as an empty file.
   struct stat st {};
@@ -43,6 +45,7 @@ std::optional<std::string> SdlFiles::read(std::string_view path) const {
 
 std::optional<FileEnds> SdlFiles::ends(std::string_view path, std::size_t head,
                                        std::size_t tail) const {
+  errno = 0;  // what a failure leaves here is fault()'s reason
   // Start-up looks at hundreds of files, so this makes few calls: the size alone is a seek to
   // the end; one read takes a small file whole (every picture is one) and ends there; only a
   // longer file is sought to its end. A directory opened as a file claims a size and reads
@@ -92,7 +95,8 @@ std::string SdlFiles::fault(std::string_view path) const {
   if (!open(path)) return SDL_GetError();
   return "a read from it failed";
 #else
-  return local_file_fault(name(path));
+  const int failed = errno;  // asked right after the read that failed, on its thread
+  return local_file_fault(name(path), failed);
 #endif
 }
 

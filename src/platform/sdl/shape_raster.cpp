@@ -55,13 +55,27 @@ Raster rasterise_shape(const Layer& layer, int w, int h) {
   return rasterise_shape(layer, w, h, RasterWindow{0, 0, w, h});
 }
 
-Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
-  Raster out;
+RasterWindow shape_window(const Layer& layer, int w, int h, RasterWindow window) {
   const int x0 = std::max(window.x, 0), y0 = std::max(window.y, 0);
   const int x1 = std::min(window.x + window.w, w), y1 = std::min(window.y + window.h, h);
-  if (x1 <= x0 || y1 <= y0 || !(layer.w > 0) || !(layer.h > 0)) return out;
-  out.w = x1 - x0;
-  out.h = y1 - y0;
+  if (x1 <= x0 || y1 <= y0 || !(layer.w > 0) || !(layer.h > 0)) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
+  Raster out;
+  const RasterWindow part = shape_window(layer, w, h, window);
+  if (part.w <= 0) return out;
+  out.w = part.w;
+  out.h = part.h;
+  out.pixels.resize(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h));
+  rasterise_shape_into(layer, w, h, part, out.pixels.data(), static_cast<std::size_t>(out.w));
+  return out;
+}
+
+void rasterise_shape_into(const Layer& layer, int w, int h, RasterWindow part,
+                          std::uint32_t* pixels, std::size_t pitch) {
+  const int x0 = part.x, y0 = part.y, x1 = part.x + part.w, y1 = part.y + part.h;
 
   const double unit = std::min(w / layer.w, h / layer.h);
   const double hx = w / 2.0, hy = h / 2.0;
@@ -74,8 +88,7 @@ Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
   // Pixels outside the shape keep the colour of its edge at zero alpha, so that a filtered,
   // scaled draw fades the edge out instead of darkening it.
   const Colour& edge = stroke_width > 0 ? stroke : fill;
-  out.pixels.assign(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h),
-                    pack(edge.r, edge.g, edge.b, 0));
+  const std::uint32_t clear = pack(edge.r, edge.g, edge.b, 0);
   // Well inside the stroke every pixel is the fill alone. (The ellipse's distance is an
   // estimate that rises again near the middle; with a stroke thicker than half the shape's
   // smaller half-axis, or in a raster a pixel thin, the solid part of a row would not be one
@@ -87,39 +100,51 @@ Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window) {
 
   // Row by row: both shapes are symmetric about the middle and convex, so from the edge of
   // the raster a row is transparent up to the outline, then anti-aliased (and stroked), then
-  // solid fill to the middle. Only the first two are worked out pixel by pixel, from the left
-  // edge, and mirrored to the right.
+  // solid fill to the middle. Only the first two are worked out pixel by pixel, in the left
+  // half, and mirrored to the right. Of a window, only its own columns are worked out: those
+  // in the left half and the mirrors of those in the right, each run from its own start until
+  // the solid part, so the work follows the pixels written, not the shape's size.
   const int half = (w + 1) / 2;
+  struct Span {
+    int from, to;
+  };
+  const Span spans[] = {{x0, std::min(x1, half)}, {w - x1, w - std::max(x0, half)}};
   for (int j = y0; j < y1; ++j) {
-    std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j - y0) * out.w;
+    std::uint32_t* row = pixels + static_cast<std::size_t>(j - y0) * pitch;
+    std::fill(row, row + part.w, clear);
     auto put = [&](int i, std::uint32_t px) {
       if (i >= x0 && i < x1) row[i - x0] = px;
     };
     const double y = j + 0.5 - hy;
-    int i = 0;
-    for (; i < half; ++i) {
-      const double x = i + 0.5 - hx;
-      const double d =
-          ellipse ? ellipse_distance(x, y, hx, hy) : round_rect_distance(x, y, hx, hy, radius);
-      if (d <= solid) break;
-      const double outer = coverage(d);
-      if (outer <= 0) continue;
-      // The fill covers what lies inside the stroke; the stroke the ring between.
-      const double inner = stroke_width > 0 ? coverage(d + stroke_width) : outer;
-      const double fa = fill.a * inner, sa = stroke.a * (outer - inner);
-      const double a = fa + sa;
-      if (a <= 0) continue;
-      const std::uint32_t px =
-          pack((fill.r * fa + stroke.r * sa) / a, (fill.g * fa + stroke.g * sa) / a,
-               (fill.b * fa + stroke.b * sa) / a, a);
-      put(i, px);
-      put(w - 1 - i, px);
+    int solid_from = half;
+    for (const Span& span : spans) {
+      for (int i = std::max(span.from, 0); i < std::min(span.to, half); ++i) {
+        const double x = i + 0.5 - hx;
+        const double d =
+            ellipse ? ellipse_distance(x, y, hx, hy) : round_rect_distance(x, y, hx, hy, radius);
+        if (d <= solid) {
+          solid_from = std::min(solid_from, i);
+          break;
+        }
+        const double outer = coverage(d);
+        if (outer <= 0) continue;
+        // The fill covers what lies inside the stroke; the stroke the ring between.
+        const double inner = stroke_width > 0 ? coverage(d + stroke_width) : outer;
+        const double fa = fill.a * inner, sa = stroke.a * (outer - inner);
+        const double a = fa + sa;
+        if (a <= 0) continue;
+        const std::uint32_t px =
+            pack((fill.r * fa + stroke.r * sa) / a, (fill.g * fa + stroke.g * sa) / a,
+                 (fill.b * fa + stroke.b * sa) / a, a);
+        put(i, px);
+        put(w - 1 - i, px);
+      }
     }
     if (fill.a > 0) {
-      for (int k = std::max(i, x0); k < std::min(w - i, x1); ++k) row[k - x0] = fill_px;
+      for (int k = std::max(solid_from, x0); k < std::min(w - solid_from, x1); ++k)
+        row[k - x0] = fill_px;
     }
   }
-  return out;
 }
 
 }  // namespace wg

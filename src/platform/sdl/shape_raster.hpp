@@ -30,5 +30,12 @@ Raster rasterise_shape(const Layer& layer, int w, int h);
 // Only the part of that raster inside `window` (clipped to the raster), exactly as it is
 // there: for a large shape that lies partly outside what is drawn, like a backdrop's hills.
 Raster rasterise_shape(const Layer& layer, int w, int h, RasterWindow window);
+// The part of a w x h raster that `window` holds: the window clipped to the raster; 0 x 0 when
+// there is nothing to draw.
+RasterWindow shape_window(const Layer& layer, int w, int h, RasterWindow window);
+// The same pixels written into `pixels`, rows `pitch` pixels apart, for a `part` that
+// shape_window gave: straight into a texture's memory.
+void rasterise_shape_into(const Layer& layer, int w, int h, RasterWindow part,
+                          std::uint32_t* pixels, std::size_t pitch);
 
 }  // namespace wg

@@ -1,0 +1,160 @@
+#include "platform/sdl/draw_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+namespace wg {
+
+namespace {
+
+bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool meet(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect cut(const SDL_Rect& a, const SDL_Rect& area) {
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&a, &area, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+// Joins rectangles that overlap until none do; beyond a few, one rectangle around them all.
+void merge(std::vector<SDL_Rect>& rects) {
+  constexpr std::size_t most = 16;
+  bool again = true;
+  while (again) {
+    again = false;
+    for (std::size_t i = 0; i < rects.size() && !again; ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        if (!meet(rects[i], rects[j])) continue;
+        rects[i] = joined(rects[i], rects[j]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        again = true;
+        break;
+      }
+    }
+  }
+  if (rects.size() > most) {
+    SDL_Rect all = rects.front();
+    for (const SDL_Rect& r : rects) all = joined(all, r);
+    rects.assign(1, all);
+  }
+}
+
+}  // namespace
+
+bool DrawOp::looks_same(const DrawOp& o) const {
+  return raster == o.raster && colour == o.colour && part == o.part &&
+         (!part || same_rect(src, o.src)) && dst.x == o.dst.x && dst.y == o.dst.y &&
+         dst.w == o.dst.w && dst.h == o.dst.h && flip == o.flip &&
+         (texture == nullptr) == (o.texture == nullptr);
+}
+
+SDL_Rect DrawOp::reach() const {
+  // SDL takes the rectangle's corner and size to whole pixels on its own; a pixel of margin
+  // round the float rectangle holds what it makes of them.
+  const double x0 = std::floor(dst.x) - 1, y0 = std::floor(dst.y) - 1;
+  const double x1 = std::ceil(static_cast<double>(dst.x) + dst.w) + 1;
+  const double y1 = std::ceil(static_cast<double>(dst.y) + dst.h) + 1;
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+          static_cast<int>(y1 - y0)};
+}
+
+bool DrawOp::exact_when_clipped() const {
+  if (!texture) return true;
+  if (flip != SDL_FLIP_NONE) return false;
+  const int w = part ? src.w : raster_w, h = part ? src.h : raster_h;
+  return w == static_cast<int>(dst.w) && h == static_cast<int>(dst.h);
+}
+
+std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& before,
+                                                   const std::vector<DrawOp>& now,
+                                                   const SDL_Rect& area) {
+  std::unordered_map<LayerKey, std::size_t, LayerKeyHash> where;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!where.emplace(before[i].which, i).second) return std::nullopt;
+  }
+  std::vector<SDL_Rect> rects;
+  std::vector<bool> matched(before.size(), false);
+  std::size_t last = 0;
+  bool any = false;
+  for (const DrawOp& op : now) {
+    const auto it = where.find(op.which);
+    if (it == where.end()) {
+      rects.push_back(op.reach());
+      continue;
+    }
+    // The ops both frames draw must come in the same order; one drawn twice cannot be matched.
+    if ((any && it->second <= last) || matched[it->second]) return std::nullopt;
+    any = true;
+    last = it->second;
+    matched[it->second] = true;
+    const DrawOp& old = before[it->second];
+    if (!op.looks_same(old)) {
+      rects.push_back(old.reach());
+      rects.push_back(op.reach());
+    }
+  }
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!matched[i]) rects.push_back(before[i].reach());
+  }
+  for (SDL_Rect& r : rects) r = cut(r, area);
+  std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+  // A scaled op is drawn whole or not at all: each rectangle that cuts one grows to hold it.
+  bool grown = true;
+  while (grown && !rects.empty()) {
+    merge(rects);
+    grown = false;
+    for (const DrawOp& op : now) {
+      if (op.exact_when_clipped()) continue;
+      const SDL_Rect seen = cut(op.reach(), area);
+      if (seen.w <= 0 || seen.h <= 0) continue;
+      for (SDL_Rect& r : rects) {
+        if (meet(r, seen) && !holds(r, seen)) {
+          r = joined(r, seen);
+          grown = true;
+        }
+      }
+    }
+  }
+  return rects;
+}
+
+void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Rect& clip) {
+  SDL_RenderSetClipRect(renderer, &clip);
+  for (const DrawOp& op : ops) {
+    const SDL_Rect reach = op.reach();
+    if (!meet(reach, clip)) continue;
+    if (!op.texture) {
+      const Uint8 a = op.colour & 0xff;
+      SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(op.colour >> 24),
+                             static_cast<Uint8>(op.colour >> 16),
+                             static_cast<Uint8>(op.colour >> 8), a);
+      SDL_RenderFillRectF(renderer, &op.dst);
+    } else if (op.flip == SDL_FLIP_NONE && !op.part) {
+      SDL_RenderCopyF(renderer, op.texture, nullptr, &op.dst);
+    } else {
+      SDL_RenderCopyExF(renderer, op.texture, op.part ? &op.src : nullptr, &op.dst, 0, nullptr,
+                        op.flip);
+    }
+  }
+}
+
+}  // namespace wg

@@ -1,0 +1,60 @@
+// A frame as the list of drawing calls that make it, in order: filled rectangles and copies of
+// rasters. Two frames' lists tell where the pictures differ, so that in motion only that is
+// drawn again and handed to the window, instead of the whole drawable.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace wg {
+
+// One layer of one owner (a component, by its address), and the layer's index in its picture.
+struct LayerKey {
+  const void* owner = nullptr;
+  std::size_t layer = 0;
+  bool operator==(const LayerKey&) const = default;
+};
+struct LayerKeyHash {
+  std::size_t operator()(const LayerKey& k) const {
+    return std::hash<const void*>()(k.owner) * 31 + k.layer;
+  }
+};
+
+struct DrawOp {
+  LayerKey which;  // whose layer it draws: an op is matched with the frame before's by this
+  SDL_Texture* texture = nullptr;  // null: a fill of `colour`
+  std::uint64_t raster = 0;        // the raster's serial number, shared by no other raster
+  int raster_w = 0, raster_h = 0;
+  std::uint32_t colour = 0;  // 0xRRGGBBAA, for a fill
+  bool part = false;         // only `src` of the raster
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+
+  // Whether it draws the same pixels as `o`.
+  bool looks_same(const DrawOp& o) const;
+  // The whole pixels it may change.
+  SDL_Rect reach() const;
+  // Whether drawn under a clip rectangle it changes exactly the pixels it changes drawn whole
+  // there: a fill and an unscaled, unflipped copy. A scaled copy samples its raster from where
+  // the clip cuts it, so it is only ever drawn whole.
+  bool exact_when_clipped() const;
+};
+
+// Where the frame `now` differs from the frame `before`, both drawn into `area`: a few
+// rectangles inside it that hold every op which changed, came or went, and every scaled op
+// that overlaps them whole. Empty when nothing differs; nothing when the two cannot be told
+// apart in parts (the order of the layers changed, or an owner's layer is drawn twice).
+std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& before,
+                                                   const std::vector<DrawOp>& now,
+                                                   const SDL_Rect& area);
+
+// Draws the ops that reach into `clip`, clipped to it. The clip stays set.
+void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Rect& clip);
+
+}  // namespace wg
