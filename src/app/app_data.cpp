@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "ads/ad_kinds.hpp"
@@ -33,20 +34,26 @@ void fill_learn_tables(AppData& d) {
   }
 }
 
-void check_sounds(AppData& d) {
+void list_sounds(AppData& d) {
   d.sounds.insert("snd_button");
   for (char c = 'a'; c <= 'z'; ++c) d.sounds.insert(std::string("snd_alphabet_") + c);
   for (const auto& [word, sound] : d.learn.card_sounds()) d.sounds.insert(sound);
   for (const auto& row : d.learn.screens()) d.sounds.insert(row.sound);
-  const std::vector<std::string> names(d.sounds.begin(), d.sounds.end());
-  const auto fault = first_failure(names.size(), [&](std::size_t i) -> std::string {
-    const auto path = "sounds/" + names[i] + ".ogg";
-    const std::string why = sound_file_fault(d.files, path);
-    if (why.empty()) return "";
-    return shown(d.files.name(path)) + ": " + why +
-           (why == "missing" ? ": no recording for sound " + quoted_value(names[i]) : "");
-  });
-  if (!fault.empty()) throw LoadError(fault);
+}
+
+void insert_images(const Kind& kind, std::set<std::string>& images) {
+  if (!kind.has_picture()) return;
+  for (const Layer& l : kind.picture().layers)
+    if (l.type == Layer::Type::image) images.insert(l.image);
+}
+
+void list_unplaced_images(AppData& d) {
+  std::unordered_set<const Kind*> placed;
+  for (std::size_t i = 0; i < d.screens().size(); ++i)
+    for (const Placement& p : d.screens().at(ScreenId{static_cast<int>(i)}).placements)
+      placed.insert(p.kind);
+  for (const auto& [name, kind] : d.kinds.made())
+    if (!placed.count(kind.get())) insert_images(*kind, d.unplaced_images);
 }
 
 }  // namespace
@@ -60,18 +67,64 @@ void define_kinds(KindRegistry& kinds, const AppData& d) {
 }
 
 std::unique_ptr<AppData> AppData::load(const Files& files) {
+  auto d = load_unchecked(files);
+  const std::string fault = d->files_fault();
+  if (!fault.empty()) throw LoadError(fault);
+  return d;
+}
+
+std::unique_ptr<AppData> AppData::load_unchecked(const Files& files, const DesignFound& found) {
   try {
-    return load_checked(files);
+    return read_all(files, found);
   } catch (const std::bad_alloc&) {
-    // Data within every bound fits in a few megabytes: the machine or a limit on the process
-    // gave too little for it.
-    const std::string root = files.name("");
-    throw LoadError("out of memory while loading the assets" +
-                    (root.empty() ? std::string() : " from " + shown(root)));
+    throw LoadError(AppData(files).out_of_memory());
   }
 }
 
-std::unique_ptr<AppData> AppData::load_checked(const Files& files) {
+std::string AppData::out_of_memory() const {
+  // Data within every bound fits in a few megabytes: the machine or a limit on the process
+  // gave too little for it.
+  const std::string root = files.name("");
+  return "out of memory while loading the assets" +
+         (root.empty() ? std::string() : " from " + shown(root));
+}
+
+std::string AppData::files_fault() const {
+  return first_fault([](const ImageFile&) { return true; }, true);
+}
+
+std::string AppData::opening_fault(ScreenId id) const {
+  std::set<std::string> shown_images = unplaced_images;
+  for (const Placement& p : screens().at(id).placements) insert_images(*p.kind, shown_images);
+  return first_fault([&](const ImageFile& f) { return shown_images.count(f.image) > 0; }, false);
+}
+
+std::string AppData::first_fault(const std::function<bool(const ImageFile&)>& take,
+                                 bool with_sounds) const {
+  try {
+    std::vector<const ImageFile*> images;
+    for (const ImageFile& f : screen_data.images)
+      if (take(f)) images.push_back(&f);
+    std::vector<const std::string*> clips;
+    if (with_sounds)
+      for (const std::string& name : sounds) clips.push_back(&name);
+    // One share of work for the pictures and the clips together, so that the threads of
+    // first_failure take both; the first fault in this order is the message.
+    return first_failure(images.size() + clips.size(), [&](std::size_t i) -> std::string {
+      if (i < images.size()) return image_file_fault(*images[i], files);
+      const std::string& name = *clips[i - images.size()];
+      const auto path = "sounds/" + name + ".ogg";
+      const std::string why = sound_file_fault(files, path);
+      if (why.empty()) return "";
+      return shown(files.name(path)) + ": " + why +
+             (why == "missing" ? ": no recording for sound " + quoted_value(name) : "");
+    });
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+}
+
+std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound& found) {
   std::unique_ptr<AppData> d(new AppData(files));
   d->settings = Settings::load(files, "settings.json");
   d->menus = Menus::load(files, "content/menus.json");
@@ -81,12 +134,13 @@ std::unique_ptr<AppData> AppData::load_checked(const Files& files) {
   define_kinds(d->kinds, *d);
 
   const std::string screens = "screens.json";
-  d->screen_data = load_screen_data(files, screens, d->kinds);
+  d->screen_data = load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found);
   const std::string file = files.name(screens);
   d->catalogue->check(d->screens(), file);
   check_quiz_screens(d->screens(), d->kinds, file);
   fill_learn_tables(*d);
-  check_sounds(*d);
+  list_sounds(*d);
+  list_unplaced_images(*d);
   return d;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,20 @@ class AppData {
   // runs out.
   static std::unique_ptr<AppData> load(const Files& files);
   static std::unique_ptr<AppData> load(const Files&& files) = delete;
+  // The same, but without the look at the picture and sound files (the most of the load's
+  // system calls): the caller makes it with files_fault() before any of them is used.
+  // `found` is told the design size as soon as it is read.
+  static std::unique_ptr<AppData> load_unchecked(const Files& files, const DesignFound& found = {});
+  static std::unique_ptr<AppData> load_unchecked(const Files&& files,
+                                                 const DesignFound& found = {}) = delete;
+
+  // The first fault among the picture files the layers name and the sound files, in that
+  // order, as a whole message naming the file and the entry; "" when every one is sound.
+  // Safe on a thread of its own while the data is otherwise only read.
+  std::string files_fault() const;
+  // The same for the picture files of what screen `id` shows as it opens: the kinds placed on
+  // it, and those placed on no screen, which components make at run time.
+  std::string opening_fault(ScreenId id) const;
 
   AppData(const AppData&) = delete;
   AppData& operator=(const AppData&) = delete;
@@ -40,12 +55,17 @@ class AppData {
   ScreenData screen_data;
   // Every sound name some table or kind can play.
   std::set<std::string> sounds;
+  // The image files of the kinds placed on no screen.
+  std::set<std::string> unplaced_images;
 
   const ScreenList& screens() const { return screen_data.screens; }
 
  private:
   explicit AppData(const Files& f) : files(f) {}
-  static std::unique_ptr<AppData> load_checked(const Files& files);
+  static std::unique_ptr<AppData> read_all(const Files& files, const DesignFound& found);
+  std::string out_of_memory() const;
+  // The first fault of the images `take` accepts, then of the sounds when `sounds` is set.
+  std::string first_fault(const std::function<bool(const ImageFile&)>& take, bool sounds) const;
 };
 
 // Defines every kind family in `kinds`, the factories reading the tables of `d`.

@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 #include <locale.h>
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <future>
@@ -23,6 +28,7 @@
 #include "app/app_data.hpp"
 #include "app/app_probe.hpp"
 #include "app/data_dir.hpp"
+#include "app/deferred_checks.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/library_messages.hpp"
@@ -75,38 +81,154 @@ void say_failure(const std::exception& e) {
 
 using Loading = std::future<std::unique_ptr<wg::AppData>>;
 
-// Loads the assets on a thread of its own, so that they load while SDL opens the display:
-// each takes some 20 to 40 ms at start-up. Where no thread can be started, they load on the
-// main thread when first asked for. The loader reads numbers in the C locale, whatever the
-// process's locale, which SDL's X11 start-up switches for a moment.
-Loading load_in_background(const wg::Files& files) {
-  auto load = [&files] {
-    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (c) uselocale(c);
-    struct Restore {
-      locale_t c;
-      ~Restore() {
-        if (!c) return;
-        uselocale(LC_GLOBAL_LOCALE);
-        freelocale(c);
-      }
-    } restore{c};
-    return wg::AppData::load(files);
+// Runs `job` in the C locale, whatever the process's: SDL's X11 start-up switches the
+// process's locale for a moment, and the loaders read numbers.
+template <typename Job>
+auto in_c_locale(const Job& job) {
+  locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (c) uselocale(c);
+  struct Restore {
+    locale_t c;
+    ~Restore() {
+      if (!c) return;
+      uselocale(LC_GLOBAL_LOCALE);
+      freelocale(c);
+    }
+  } restore{c};
+  return job();
+}
+
+// The design size, told by the loader as soon as it has read it, so that the window opens
+// while the rest of the data loads; told a fault when the load ends without it. Told on the
+// loader's thread, taken on the main thread.
+class DesignTold {
+ public:
+  struct Size {
+    double width = 0, height = 0;
+  };
+  std::future<Size> size() { return promise_.get_future(); }
+  void tell(double width, double height) {
+    if (told_) return;
+    told_ = true;
+    promise_.set_value({width, height});
+  }
+  void end() {
+    if (told_) return;
+    told_ = true;
+    promise_.set_exception(std::make_exception_ptr(std::runtime_error("no design size")));
+  }
+
+ private:
+  std::promise<Size> promise_;
+  bool told_ = false;
+};
+
+// Reads the data on a thread of its own, so that it loads while SDL opens the display; the
+// picture and sound files are looked at later (check_in_background). Where no thread can be
+// started, it loads on the main thread when first asked for. `told` must outlive the load.
+Loading load_in_background(const wg::Files& files, DesignTold& told) {
+  auto load = [&files, &told] {
+    struct End {
+      DesignTold& told;
+      ~End() { told.end(); }
+    } end{told};
+    return in_c_locale([&files, &told] {
+      return wg::AppData::load_unchecked(files, [&told](double w, double h) { told.tell(w, h); });
+    });
   };
   return wg::start_or_defer(load, [](auto& job) { return std::async(std::launch::async, job); });
 }
 
-int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe,
-            std::vector<std::string> environment) {
+// The design size before the rest of the data, or nothing: when the load is left to this
+// thread (no thread could be started), or when it ended before the size, whose fault the
+// load itself then says.
+std::optional<DesignTold::Size> size_before_data(std::future<DesignTold::Size>& size,
+                                                 Loading& loading) {
+  if (loading.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return {};
+  try {
+    return size.get();
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+}
+
+// From here on, the calling thread, and the threads it starts, run only when no other thread
+// wants the core (Linux's SCHED_IDLE): on two cores the look at the files takes nothing from
+// the first frame, and the loop's first step, which waits for the look, leaves the cores to it.
+// Only for a thread of its own: an unprivileged thread cannot take its old policy back.
+void yield_to_other_threads() {
+#ifdef __linux__
+  const sched_param idle{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
+}
+
+// Looks at every picture and sound file on a thread of its own while the first screen is
+// shown: some 900 files, the most of start-up's system calls. Where no thread can be started,
+// the look is made on the main thread when first asked for (at the loop's first step).
+std::future<std::string> check_in_background(const wg::AppData& data) {
+  auto check = [&data] { return in_c_locale([&data] { return data.files_fault(); }); };
+  return wg::start_or_defer(check, [](auto& job) {
+    return std::async(std::launch::async, [job] {
+      yield_to_other_threads();
+      return job();
+    });
+  });
+}
+
+int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold::Size> size,
+            wg::AppProbe* probe, std::vector<std::string> environment) {
   std::optional<std::string> start;
   if (probe) start = probe->start();
   wg::StderrLog log;
   // The sound device opens while the assets are still loading: with a sound server to talk
   // to, it takes a while of its own.
   wg::MixerSoundPlayer sound(files, log);
+
+  // The advertising service is the stand-in that behaves like a real one in its test mode.
+  wg::StandinAds::Failures failures;
+  try {
+    if (const char* fail = std::getenv(wg::StandinAds::fail_variable))
+      failures = wg::StandinAds::Failures::parse(fail);
+  } catch (const std::exception& e) {
+    std::cerr << "wordgarden: " << e.what() << '\n';
+    return 1;
+  }
+  wg::StandinAds standin(wg::StandinAds::Timing{}, failures);
+  // No full-screen advert in the first three minutes, and three minutes at least between two,
+  // whatever the service: on Android this wraps the bridge to the advertising library instead
+  // (docs/android.md).
+  wg::SteadyClock clock;
+  wg::InterstitialPacing ads(standin, clock);
+
   std::unique_ptr<wg::AppData> data;
+  // Every other picture and sound file is looked at while the first screen is shown; the
+  // files that screen shows are looked at before it is.
+  wg::DeferredChecks checks;
+  wg::CheckedLoop checked_loop(checks, nullptr);
+  std::optional<wg::StandinAdsView> ad_view;
+  std::optional<wg::FrontEnd> front;
+  const auto open_window = [&](double width, double height) {
+    ad_view.emplace(standin, width, height);
+    wg::FrontEndOptions options;
+    options.width = width;
+    options.height = height;
+    options.files = &files;
+    options.log = &log;
+    options.sound = &sound;
+    options.overlay = &*ad_view;
+    options.observer = &checked_loop;
+    // Back acts as the screen's own quit or close button.
+    options.back_kinds = {"quit_button", "learn_close_button", "quiz_close_button",
+                          "animals_close_button"};
+    front.emplace(options);
+  };
   std::optional<wg::ScreenId> first;
   try {
+    // The window, its renderer, icon and font are made while the screens are still read:
+    // they need nothing of the data but its design size.
+    if (const auto early = size_before_data(size, loading))
+      open_window(early->width, early->height);
     data = loading.get();
 #ifdef __GLIBC__
     // The loader's JSON documents are freed by now; their pages go back to the system instead
@@ -121,23 +243,12 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe,
     say_failure(e);
     return 1;
   }
-
-  // The advertising service is the stand-in that behaves like a real one in its test mode.
-  wg::StandinAds::Failures failures;
-  try {
-    if (const char* fail = std::getenv(wg::StandinAds::fail_variable))
-      failures = wg::StandinAds::Failures::parse(fail);
-  } catch (const std::exception& e) {
-    std::cerr << "wordgarden: " << e.what() << '\n';
+  checks.prepare([d = data.get()] { return check_in_background(*d); });
+  if (const std::string fault = data->opening_fault(first.value_or(wg::ScreenId{0}));
+      !fault.empty()) {
+    std::cerr << "wordgarden: " << fault << '\n';
     return 1;
   }
-  wg::StandinAds standin(wg::StandinAds::Timing{}, failures);
-  wg::StandinAdsView ad_view(standin, data->screen_data.width, data->screen_data.height);
-  // No full-screen advert in the first three minutes, and three minutes at least between two,
-  // whatever the service: on Android this wraps the bridge to the advertising library instead
-  // (docs/android.md).
-  wg::SteadyClock clock;
-  wg::InterstitialPacing ads(standin, clock);
 
   wg::SdlUrlOpener urls(log, std::move(environment));
   // Seeded from the clock, as the components ask for.
@@ -148,25 +259,20 @@ int run_app(const wg::SdlFiles& files, Loading& loading, wg::AppProbe* probe,
   const bool android = false;
 #endif
 
-  wg::FrontEndOptions options;
-  options.width = data->screen_data.width;
-  options.height = data->screen_data.height;
-  options.files = &files;
-  options.log = &log;
-  options.sound = &sound;
-  options.overlay = &ad_view;
-  // Back acts as the screen's own quit or close button.
-  options.back_kinds = {"quit_button", "learn_close_button", "quiz_close_button",
-                        "animals_close_button"};
   wg::SoundPlayer& played = probe ? probe->attach(data->screens(), sound) : sound;
-  if (probe) options.observer = probe->observer();
+  wg::CheckedSound checked_sound(checks, played);
+  checked_loop.tell(probe ? probe->observer() : nullptr);
   try {
-    wg::FrontEnd front(options);
+    if (!front) open_window(data->screen_data.width, data->screen_data.height);
     wg::Runtime rt(data->screens(), data->kinds,
-                   wg::Platform{played, random, urls, ads, log, android}, data->screen_data.width,
-                   data->screen_data.height, &front);
-    const int status = front.run(rt, first);
-    if (probe) probe->report(front);
+                   wg::Platform{checked_sound, random, urls, ads, log, android},
+                   data->screen_data.width, data->screen_data.height, &*front);
+    const int status = front->run(rt, first);
+    if (!checks.passed()) {
+      std::cerr << "wordgarden: " << checks.fault() << '\n';
+      return 1;
+    }
+    if (probe) probe->report(*front);
     return status;
   } catch (const std::exception& e) {
     say_failure(e);
@@ -206,7 +312,9 @@ int wg::app_main(AppProbe* probe) {
   // One file opened here, before the loading threads: on Android SDL makes its asset manager
   // on the first open, without a lock. A file that is missing is the loader's to report.
   wg::prime(files, "settings.json");
-  Loading loading = load_in_background(files);
+  DesignTold told;
+  std::future<DesignTold::Size> size = told.size();
+  Loading loading = load_in_background(files, told);
   wg::end_cleanly_when_the_window_goes();
   wg::drop_wayland_messages(std::getenv("XDG_RUNTIME_DIR"));  // the app says it if no display
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -228,7 +336,7 @@ int wg::app_main(AppProbe* probe) {
     SDL_Quit();
     return 1;
   }
-  const int status = run_app(files, loading, probe, std::move(environment));
+  const int status = run_app(files, loading, std::move(size), probe, std::move(environment));
   SDL_Quit();
   return status;
 }

@@ -133,17 +133,6 @@ struct Design {
   double w, h;
 };
 
-// An image file a layer names, looked at once every picture has been read.
-struct ImageFile {
-  std::string where;
-  std::string image;
-};
-
-std::string check_image(const ImageFile& f, const Files& files) {
-  const std::string fault = picture_file_fault(files, f.image);
-  return fault.empty() ? "" : f.where + ": image file " + quoted_value(f.image) + " " + fault;
-}
-
 Layer parse_layer(element j, const std::string& where, Design d, std::vector<ImageFile>& images) {
   Layer l;
   const auto type = string_field(j, "type", where);
@@ -264,7 +253,8 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
 }
 
 ScreenData parse_padded(const simdjson::padded_string& text, const std::string& file,
-                        const Files& files, KindRegistry& kinds) {
+                        const Files& files, KindRegistry& kinds, ImageChecks checks,
+                        const DesignFound& found) {
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
@@ -283,15 +273,19 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
   out.width = number_field(design, "width", design_where, 1, ScreenBounds::max_design);
   out.height = number_field(design, "height", design_where, 1, ScreenBounds::max_design);
   const Design d{out.width, out.height};
+  if (found) found(out.width, out.height);
 
   std::map<std::string, Picture, std::less<>> pictures;
   std::vector<ImageFile> images;
   for (auto [name, pic] : object_field(data, "pictures", file))
     pictures[std::string(name)] =
         parse_picture(pic, file + ": picture " + quoted_value(name), d, images);
-  const auto image_fault =
-      first_failure(images.size(), [&](std::size_t i) { return check_image(images[i], files); });
-  if (!image_fault.empty()) throw LoadError(image_fault);
+  if (checks == ImageChecks::at_load) {
+    const auto image_fault = first_failure(
+        images.size(), [&](std::size_t i) { return image_file_fault(images[i], files); });
+    if (!image_fault.empty()) throw LoadError(image_fault);
+  }
+  out.images = std::move(images);
 
   // Every kind named here gets its picture, placed or not (some are created at run time).
   for (auto [key, pic] : object_field(data, "kinds", file)) {
@@ -336,18 +330,33 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
 
 }  // namespace
 
-ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
-                             KindRegistry& kinds) {
+std::string image_file_fault(const ImageFile& f, const Files& files) {
+  const std::string fault = picture_file_fault(files, f.image);
+  return fault.empty() ? "" : f.where + ": image file " + quoted_value(f.image) + " " + fault;
+}
+
+namespace {
+
+simdjson::padded_string padded_copy(std::string_view text) {
   const std::string_view json = without_bom(text);
   simdjson::padded_string padded(json);
   // The padded copy is empty when its buffer could not be had, which would read as a file
   // that ends too soon.
   if (padded.size() != json.size()) throw std::bad_alloc();
-  return parse_padded(padded, file, files, kinds);
+  return padded;
 }
 
-ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds) {
-  return parse_screen_data(read_data_file(files, path), files.name(path), files, kinds);
+}  // namespace
+
+ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
+                             KindRegistry& kinds) {
+  return parse_padded(padded_copy(text), file, files, kinds, ImageChecks::at_load, {});
+}
+
+ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
+                            ImageChecks checks, const DesignFound& found) {
+  return parse_padded(padded_copy(read_data_file(files, path)), files.name(path), files, kinds,
+                      checks, found);
 }
 
 }  // namespace wg

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/files.hpp"
 #include "runtime/kind_registry.hpp"
@@ -32,15 +34,37 @@ struct ScreenBounds {
   static constexpr std::size_t max_name = 200;       // bytes of a kind's, a screen's name
 };
 
+// An image file a picture's layer names, and where: "screens.json: picture 'p' layer 1".
+struct ImageFile {
+  std::string where;
+  std::string image;
+};
+
 struct ScreenData {
   double width = 0;
   double height = 0;
   ScreenList screens;
+  // Every image file a layer names, in the order of the file.
+  std::vector<ImageFile> images;
 };
+
+// What is wrong with the image file `f` names, as a whole message naming the layer and the
+// file, or "" when it is a whole picture within bounds (picture_file_fault).
+std::string image_file_fault(const ImageFile& f, const Files& files);
+
+// When the image files are looked at: as the data is read (a fault stops the load like any
+// other), or later by the caller, from ScreenData::images.
+enum class ImageChecks { at_load, by_caller };
+
+// Told the design size as soon as it is read, before the rest of the file: the app opens its
+// window with it while the screens are still being read.
+using DesignFound = std::function<void(double width, double height)>;
 
 // Reads the file at `path` of `files`; the image files its pictures name are looked at in
 // `files` too.
-ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds);
+ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
+                            ImageChecks checks = ImageChecks::at_load,
+                            const DesignFound& found = {});
 // `text` is the content of the file that messages call `file`.
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds);

@@ -90,6 +90,100 @@ TEST_F(AppExit, BadAssetsAreNamedAndExitWithOne) {
   EXPECT_NE(o.err.find("/nonexistent-assets"), std::string::npos) << o.err;
 }
 
+// A copy of the source assets (links to its files) with one file replaced by `bytes`, or
+// removed when `bytes` is empty; removed with the fixture.
+class BrokenAssets {
+ public:
+  BrokenAssets(const std::string& path, const std::string& bytes)
+      : root_(std::filesystem::temp_directory_path() /
+              ("wg-app-exit-assets-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(root_);
+    const std::filesystem::path source(WG_SOURCE_ASSETS);
+    std::filesystem::create_directories(root_);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(source)) {
+      const auto to = root_ / e.path().lexically_relative(source);
+      if (e.is_directory())
+        std::filesystem::create_directory(to);
+      else
+        std::filesystem::create_symlink(e.path(), to);
+    }
+    std::filesystem::remove(root_ / path);
+    if (!bytes.empty()) std::ofstream(root_ / path, std::ios::binary) << bytes;
+  }
+  ~BrokenAssets() { std::filesystem::remove_all(root_); }
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The first half of the source assets' file at `path`: a file cut short in a copy.
+std::string first_half(const std::string& path) {
+  std::ifstream in(std::filesystem::path(WG_SOURCE_ASSETS) / path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  const std::string bytes = all.str();
+  return bytes.substr(0, bytes.size() / 2);
+}
+
+// Whether the file is one the intro shows or one looked at while the intro is already shown,
+// a missing, cut or broken one ends the app with its name and exit 1; the timeout only bounds
+// a run that went wrong.
+TEST_F(AppExit, BrokenPicturesAndSoundsAreNamedAndExitWithOne) {
+  struct Case {
+    std::string path, bytes, says;
+  };
+  const Case cases[] = {
+      {"pictures/intro/garden.svg", "", "image file 'pictures/intro/garden.svg' is missing"},
+      {"pictures/intro/garden.svg", first_half("pictures/intro/garden.svg"),
+       "image file 'pictures/intro/garden.svg' is not a whole SVG file"},
+      {"pictures/intro/garden.svg", "<svg",
+       "image file 'pictures/intro/garden.svg' is not an SVG or PNG file"},
+      {"pictures/words/cat.svg", first_half("pictures/words/cat.svg"),
+       "image file 'pictures/words/cat.svg' is not a whole SVG file"},
+      {"sounds/snd_cat.ogg", first_half("sounds/snd_cat.ogg"),
+       "sounds/snd_cat.ogg: does not end with a whole Ogg page of its stream"},
+      {"pictures/words/cat.svg", "", "image file 'pictures/words/cat.svg' is missing"},
+      {"pictures/words/zebra.svg", "<svg width='9000' height='10'></svg>",
+       "image file 'pictures/words/zebra.svg' declares a size of 9000x10"},
+      {"sounds/snd_cat.ogg", "", "sounds/snd_cat.ogg: missing: no recording for sound 'snd_cat'"},
+      {"sounds/snd_zebra.ogg", "OggS", "sounds/snd_zebra.ogg: is not an Ogg file"},
+  };
+  for (const Case& c : cases) {
+    const BrokenAssets assets(c.path, c.bytes);
+    const Outcome o = run_app(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" + assets.root().string(),
+        "timeout 10");
+    EXPECT_EQ(o.status, 1) << c.path << ": " << o.err;
+    EXPECT_EQ(o.err.rfind("wordgarden: ", 0), 0u) << c.path << ": " << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.path << ": " << o.err;
+  }
+}
+
+// The window opens as soon as the loader has read the design size: a fault of the data before
+// it (a table read first) or after it (the screens past the design) is named all the same, and
+// the app ends with 1.
+TEST_F(AppExit, BrokenDataBeforeOrAfterTheDesignSizeIsNamedAndExitsWithOne) {
+  struct Case {
+    std::string path, bytes, says;
+  };
+  const Case cases[] = {
+      {"content/menus.json", "{", "content/menus.json"},
+      {"screens.json", R"({"design": {"width": 1600, "height": 1000}, "pictures": 5})",
+       "screens.json"},
+      {"screens.json", R"({"design": {"width": 0, "height": 1000}})", "screens.json: design"},
+  };
+  for (const Case& c : cases) {
+    const BrokenAssets assets(c.path, c.bytes);
+    const Outcome o = run_app(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" + assets.root().string(),
+        "timeout 10");
+    EXPECT_EQ(o.status, 1) << c.path << ": " << o.err;
+    EXPECT_EQ(o.err.rfind("wordgarden: ", 0), 0u) << c.path << ": " << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.path << ": " << o.err;
+  }
+}
+
 // SDL turns an interrupt into a quit event, as when the window is closed.
 TEST_F(AppExit, ClosingTheWindowEndsWithZero) {
   try {
