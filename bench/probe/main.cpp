@@ -15,6 +15,7 @@ class Probe : public wg::AppProbe {
  public:
   explicit Probe(wg::BenchSettings settings) : settings_(std::move(settings)) {}
   std::optional<std::string> start() const override { return settings_.start; }
+  std::optional<wg::WindowSize> window_size() const override { return settings_.window; }
   wg::SoundPlayer& attach(const wg::ScreenList& screens, wg::MixerSoundPlayer& sound) override {
     probe_.emplace(settings_, screens, std::cerr);
     probe_->watch_sound(sound);

@@ -206,6 +206,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
   // files that screen shows are looked at before it is.
   wg::DeferredChecks checks;
   wg::CheckedLoop checked_loop(checks, nullptr);
+  if (probe) checked_loop.ask_size(probe->window_size());
   std::optional<wg::StandinAdsView> ad_view;
   std::optional<wg::FrontEnd> front;
   const auto open_window = [&](double width, double height) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/letterbox.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/screen.hpp"
 
@@ -20,6 +21,8 @@ class AppProbe {
   virtual ~AppProbe() = default;
   // The name of the screen to open first instead of the intro.
   virtual std::optional<std::string> start() const { return std::nullopt; }
+  // The window's first size in place of the one fitted to the display.
+  virtual std::optional<WindowSize> window_size() const { return std::nullopt; }
   // Called once the data is loaded and the sound device is open. Returns the player the
   // components play through (the real one, or one that wraps it).
   virtual SoundPlayer& attach(const ScreenList& screens, MixerSoundPlayer& sound) = 0;
