@@ -24,11 +24,12 @@ std::filesystem::path app() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "wordgarden";
 }
 
-// Runs the app with these environment settings in front of it; stderr is kept.
-Outcome run_app(const std::string& env, const std::string& wrapper = "") {
+// Runs the program with these environment settings in front of it; stderr is kept.
+Outcome run_program(const std::filesystem::path& program, const std::string& env,
+                    const std::string& wrapper) {
   const auto err_file =
       std::filesystem::temp_directory_path() / ("wg-app-exit-" + std::to_string(getpid()) + ".err");
-  const std::string command = "env " + env + " " + wrapper + " '" + app().string() + "' 2> '" +
+  const std::string command = "env " + env + " " + wrapper + " '" + program.string() + "' 2> '" +
                               err_file.string() + "' > /dev/null";
   const int raw = std::system(command.c_str());
   Outcome o;
@@ -39,6 +40,10 @@ Outcome run_app(const std::string& env, const std::string& wrapper = "") {
   o.err = text.str();
   std::filesystem::remove(err_file);
   return o;
+}
+
+Outcome run_app(const std::string& env, const std::string& wrapper = "") {
+  return run_program(app(), env, wrapper);
 }
 
 class AppExit : public testing::Test {
@@ -228,6 +233,21 @@ TEST_F(AppExit, AWindowClosedFromOutsideEndsWithZero) {
     EXPECT_EQ(o.err.find("X Error"), std::string::npos) << how << ": " << o.err;
     EXPECT_EQ(o.err.find("X connection"), std::string::npos) << how << ": " << o.err;
   }
+}
+
+// The measuring build's window opens at the size its harness asks for, although the window is
+// made before the harness is attached to the loop.
+TEST(BenchApp, OpensItsWindowAtTheSizeAskedFor) {
+  const auto bench = app().parent_path() / "wordgarden-bench";
+  if (!std::filesystem::exists(bench)) GTEST_SKIP() << bench << " is not built";
+  const Outcome o = run_program(bench,
+                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_BENCH=1 "
+                                "WORDGARDEN_BENCH_STEPS=1 WORDGARDEN_BENCH_WINDOW=1000x700 "
+                                "WORDGARDEN_ASSETS=" +
+                                    std::string(WG_SOURCE_ASSETS),
+                                "timeout 30");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find(" size=1000x700 "), std::string::npos) << o.err;
 }
 
 }  // namespace
