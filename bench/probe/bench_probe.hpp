@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/loop_observer.hpp"
 #include "runtime/platform.hpp"
 
@@ -96,7 +97,6 @@ class BenchProbe : public LoopObserver {
 
   void on_step(Runtime& rt) override;
   void on_present(const Presented& p) override;
-  std::optional<WindowSize> window_size() const override { return settings_.window; }
 
   // The closing line of figures.
   void report(const FrontEnd& front);

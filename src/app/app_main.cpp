@@ -206,7 +206,6 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
   // files that screen shows are looked at before it is.
   wg::DeferredChecks checks;
   wg::CheckedLoop checked_loop(checks, nullptr);
-  if (probe) checked_loop.ask_size(probe->window_size());
   std::optional<wg::StandinAdsView> ad_view;
   std::optional<wg::FrontEnd> front;
   const auto open_window = [&](double width, double height) {
@@ -219,6 +218,7 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
     options.sound = &sound;
     options.overlay = &*ad_view;
     options.observer = &checked_loop;
+    if (probe) options.window = probe->window_size();
     // Back acts as the screen's own quit or close button.
     options.back_kinds = {"quit_button", "learn_close_button", "quiz_close_button",
                           "animals_close_button"};

@@ -63,18 +63,12 @@ class CheckedLoop : public LoopObserver {
  public:
   CheckedLoop(DeferredChecks& checks, LoopObserver* inner) : checks_(checks), inner_(inner) {}
   void tell(LoopObserver* inner) { inner_ = inner; }
-  // The window's first size a harness asks for, known before the observer it tells later.
-  void ask_size(std::optional<WindowSize> size) { size_ = size; }
   void on_step(Runtime& rt) override;
   void on_present(const Presented& p) override;
-  std::optional<WindowSize> window_size() const override {
-    return size_ ? size_ : inner_ ? inner_->window_size() : std::nullopt;
-  }
 
  private:
   DeferredChecks& checks_;
   LoopObserver* inner_;
-  std::optional<WindowSize> size_;
 };
 
 }  // namespace wg

@@ -36,8 +36,7 @@ WindowPtr open_window(const FrontEndOptions& o) {
   SDL_Rect usable{0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
   WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
-  if (o.observer)
-    if (const auto asked = o.observer->window_size()) size = *asked;
+  if (o.window) size = *o.window;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif

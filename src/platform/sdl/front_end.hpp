@@ -40,6 +40,8 @@ struct FrontEndOptions {
   MixerSoundPlayer* sound = nullptr;  // paused and resumed with the app; may be null
   Overlay* overlay = nullptr;         // drawn above the screen, offered the pointer first
   LoopObserver* observer = nullptr;   // a measuring harness; null in normal use
+  // The window's first size in pixels on a desktop; none: fitted to the display.
+  std::optional<WindowSize> window;
   const TickCounter* counter = nullptr;  // the loop's clock; null: SDL's performance counter
   // The kinds whose component the Back key (Android's back button, SDLK_AC_BACK) presses and
   // releases, the first live one in component order: the screen's own quit or close button.

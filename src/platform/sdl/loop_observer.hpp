@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-
-#include "platform/sdl/letterbox.hpp"
 
 namespace wg {
 
@@ -29,8 +26,6 @@ class LoopObserver {
   // ask for a screen change or end the app.
   virtual void on_step(Runtime&) {}
   virtual void on_present(const Presented&) {}
-  // The window's first size in pixels, in place of the one fitted to the display.
-  virtual std::optional<WindowSize> window_size() const { return std::nullopt; }
 };
 
 }  // namespace wg
