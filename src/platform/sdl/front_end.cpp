@@ -85,9 +85,6 @@ FrontEnd::FrontEnd(FrontEndOptions options)
   // The same picture as the installed icon; without it the window keeps SDL's.
   set_window_icon(window_.get(), options_.files->open("icon/wordgarden.png").release());
   painter_.emplace(renderer_.get(), *options_.files, *options_.log);
-  SDL_RendererInfo info{};
-  in_window_pixels_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name &&
-                      std::string(info.name) == "software";
   relayout();
 }
 
@@ -270,7 +267,7 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   // The software renderer draws into the window's own pixels, which keep the frame before: in
   // motion only what changed is drawn again and handed to the window.
   const std::vector<SDL_Rect>* changed = nullptr;
-  if (in_window_pixels_ && !overlay && !dirty_)
+  if (painter_->software() && !overlay && !dirty_)
     changed = painter_->draw_changes(rt, box_);
   else
     painter_->draw(rt, box_);

@@ -118,9 +118,6 @@ class FrontEnd : public RuntimeListener {
   Runtime* rt_ = nullptr;  // from start()
   bool running_ = false;
   bool dirty_ = true;  // the drawable must be drawn again whatever the scene
-  // SDL's software renderer, drawing straight into the window's pixels, which keep what was
-  // drawn: a frame may then draw only what changed and hand only that to the window.
-  bool in_window_pixels_ = false;
   bool opened_ = false;
   bool opened_since_present_ = false;
   bool back_ = false;  // a Back waits for the next step

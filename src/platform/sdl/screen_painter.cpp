@@ -84,8 +84,8 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
     throw std::runtime_error(file + ": not a usable font: " + TTF_GetError());
   }
   SDL_RendererInfo info{};
-  textures_in_memory_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
-                        std::string(info.name) == "software";
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+              std::string(info.name) == "software";
 }
 
 ScreenPainter::~ScreenPainter() {
@@ -489,7 +489,7 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
   if (const Texture* t = textures_.find(key)) return t;
   const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
   if (part.w <= 0 || part.h <= 0) return nullptr;
-  if (textures_in_memory_) {
+  if (software_) {
     // The software renderer's texture is plain memory: the shape is made right there, without
     // a copy of its own beside it (7.5 MB for a backdrop's hill in a 4K window).
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,

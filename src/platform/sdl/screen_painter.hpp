@@ -99,6 +99,9 @@ class ScreenPainter {
   std::size_t texture_bound() const { return textures_.max_bytes(); }
   std::size_t texture_count() const { return textures_.size(); }
   std::size_t rasterised() const { return rasterised_; }
+  // SDL's software renderer: a texture is plain memory, and the drawable is the window's own
+  // pixels, which keep what was drawn until it is drawn over.
+  bool software() const { return software_; }
 
  private:
   struct Texture {
@@ -155,7 +158,7 @@ class ScreenPainter {
   Log& log_;
   PainterOptions options_;
   FontPtr font_;
-  bool textures_in_memory_ = false;  // SDL's software renderer: a texture is plain memory
+  bool software_ = false;
   int font_size_ = 0;
   ByteLru<std::string, Texture> textures_;
   std::unordered_map<std::string, double> aspects_;
