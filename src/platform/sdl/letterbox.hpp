@@ -22,6 +22,7 @@ struct DesignToPixels {
 
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PixelRect&) const = default;
 };
 
 struct Letterbox {

@@ -172,13 +172,20 @@ void ScreenPainter::list_ops(const Runtime& rt, const Letterbox& box) {
   hold_the_screen();
 }
 
-void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
-  const std::uint32_t bar_rgba = bar_colour(rt);
+void ScreenPainter::fill_with_bars(std::uint32_t bar_rgba, const SDL_Rect* part) {
   const SDL_Color bar = sdl_colour(bar_rgba);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, part);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-  SDL_RenderClear(renderer_);
+  if (part)
+    SDL_RenderFillRect(renderer_, part);
+  else
+    SDL_RenderClear(renderer_);
+}
+
+void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
+  const std::uint32_t bar_rgba = bar_colour(rt);
+  fill_with_bars(bar_rgba, nullptr);
   list_ops(rt, box);
   if (box.area.w > 0 && box.area.h > 0)
     render(renderer_, ops_, SDL_Rect{box.area.x, box.area.y, box.area.w, box.area.h});
@@ -192,9 +199,7 @@ void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
 const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, const Letterbox& box) {
   const std::uint32_t bar_rgba = bar_colour(rt);
   const PixelRect& a = box.area;
-  const PixelRect& b = area_before_;
-  if (!drawn_ || bar_rgba != bar_before_ || a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h ||
-      a.w <= 0 || a.h <= 0) {
+  if (!drawn_ || bar_rgba != bar_before_ || a != area_before_ || a.w <= 0 || a.h <= 0) {
     draw(rt, box);
     return nullptr;
   }
@@ -203,11 +208,7 @@ const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, cons
   auto rects = changed_rects(ops_before_, ops_, area);
   if (!rects) {
     // Drawn whole, from the ops already listed.
-    const SDL_Color bar = sdl_colour(bar_rgba);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(renderer_);
+    fill_with_bars(bar_rgba, nullptr);
     render(renderer_, ops_, area);
     SDL_RenderSetClipRect(renderer_, nullptr);
     std::swap(ops_before_, ops_);
@@ -215,12 +216,8 @@ const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, cons
   }
   changed_ = std::move(*rects);
   // Inside the design area the whole draw starts from the bars' colour too.
-  const SDL_Color bar = sdl_colour(bar_rgba);
   for (const SDL_Rect& r : changed_) {
-    SDL_RenderSetClipRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bar.r, bar.g, bar.b, 255);
-    SDL_RenderFillRect(renderer_, &r);
+    fill_with_bars(bar_rgba, &r);
     render(renderer_, ops_, r);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -139,6 +139,8 @@ class ScreenPainter {
   // A layer beyond the raster budget: only the part of it inside the design area.
   void paint_beyond_budget(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
                            bool draw);
+  // Fills the whole drawable, or only `part` (leaving the clip there), with the bars' colour.
+  void fill_with_bars(std::uint32_t bar_rgba, const SDL_Rect* part);
   // Puts the ops of the open screen's layers into ops_, in the order they are drawn.
   void list_ops(const Runtime& rt, const Letterbox& box);
   void fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour);
