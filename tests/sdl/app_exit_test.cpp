@@ -131,14 +131,28 @@ std::string first_half(const std::string& path) {
   return bytes.substr(0, bytes.size() / 2);
 }
 
+// The file at `path` holding `bytes` (missing when they are empty), and what the app then says.
+struct BrokenCase {
+  std::string path, bytes, says;
+};
+
+// The app, run on the assets with that one file broken, ends with 1 and one line naming it;
+// the timeout only bounds a run that went wrong.
+void expect_named_exit(const BrokenCase& c) {
+  const BrokenAssets assets(c.path, c.bytes);
+  const Outcome o = run_app(
+      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" + assets.root().string(),
+      "timeout 10");
+  EXPECT_EQ(o.status, 1) << c.path << ": " << o.err;
+  EXPECT_EQ(o.err.rfind("wordgarden: ", 0), 0u) << c.path << ": " << o.err;
+  EXPECT_NE(o.err.find(c.says), std::string::npos) << c.path << ": " << o.err;
+}
+
 // Whether the file is one the intro shows or one looked at while the intro is already shown,
 // a missing, cut or broken one ends the app with its name and exit 1; the timeout only bounds
 // a run that went wrong.
 TEST_F(AppExit, BrokenPicturesAndSoundsAreNamedAndExitWithOne) {
-  struct Case {
-    std::string path, bytes, says;
-  };
-  const Case cases[] = {
+  const BrokenCase cases[] = {
       {"pictures/intro/garden.svg", "", "image file 'pictures/intro/garden.svg' is missing"},
       {"pictures/intro/garden.svg", first_half("pictures/intro/garden.svg"),
        "image file 'pictures/intro/garden.svg' is not a whole SVG file"},
@@ -154,39 +168,20 @@ TEST_F(AppExit, BrokenPicturesAndSoundsAreNamedAndExitWithOne) {
       {"sounds/snd_cat.ogg", "", "sounds/snd_cat.ogg: missing: no recording for sound 'snd_cat'"},
       {"sounds/snd_zebra.ogg", "OggS", "sounds/snd_zebra.ogg: is not an Ogg file"},
   };
-  for (const Case& c : cases) {
-    const BrokenAssets assets(c.path, c.bytes);
-    const Outcome o = run_app(
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" + assets.root().string(),
-        "timeout 10");
-    EXPECT_EQ(o.status, 1) << c.path << ": " << o.err;
-    EXPECT_EQ(o.err.rfind("wordgarden: ", 0), 0u) << c.path << ": " << o.err;
-    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.path << ": " << o.err;
-  }
+  for (const BrokenCase& c : cases) expect_named_exit(c);
 }
 
 // The window opens as soon as the loader has read the design size: a fault of the data before
 // it (a table read first) or after it (the screens past the design) is named all the same, and
 // the app ends with 1.
 TEST_F(AppExit, BrokenDataBeforeOrAfterTheDesignSizeIsNamedAndExitsWithOne) {
-  struct Case {
-    std::string path, bytes, says;
-  };
-  const Case cases[] = {
+  const BrokenCase cases[] = {
       {"content/menus.json", "{", "content/menus.json"},
       {"screens.json", R"({"design": {"width": 1600, "height": 1000}, "pictures": 5})",
        "screens.json"},
       {"screens.json", R"({"design": {"width": 0, "height": 1000}})", "screens.json: design"},
   };
-  for (const Case& c : cases) {
-    const BrokenAssets assets(c.path, c.bytes);
-    const Outcome o = run_app(
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy WORDGARDEN_ASSETS=" + assets.root().string(),
-        "timeout 10");
-    EXPECT_EQ(o.status, 1) << c.path << ": " << o.err;
-    EXPECT_EQ(o.err.rfind("wordgarden: ", 0), 0u) << c.path << ": " << o.err;
-    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.path << ": " << o.err;
-  }
+  for (const BrokenCase& c : cases) expect_named_exit(c);
 }
 
 // SDL turns an interrupt into a quit event, as when the window is closed.
