@@ -11,10 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/headless/recording_ads.hpp"
-#include "platform/headless/recording_platform.hpp"
+#include "../recorded_platform.hpp"
 #include "runtime/runtime.hpp"
-#include "runtime/seeded_random.hpp"
 
 namespace wg {
 namespace {
@@ -31,7 +29,7 @@ class Hop : public Component {
 
 class DeferredChecksTest : public testing::Test {
  protected:
-  DeferredChecksTest() : trace(out), sound(trace), urls(trace), log(trace), ads(trace), random(1) {
+  DeferredChecksTest() {
     kinds.define("hop", "", [](const std::vector<std::string>&) {
       return KindRegistry::Made{[](const Kind& k) { return std::make_unique<Hop>(k); }, {}};
     });
@@ -43,9 +41,11 @@ class DeferredChecksTest : public testing::Test {
   void step(std::future<std::string> checks) {
     auto given = std::make_shared<std::future<std::string>>(std::move(checks));
     DeferredChecks deferred([given] { return std::move(*given); });
-    CheckedSound checked(deferred, sound);
+    CheckedSound checked(deferred, recorded.sound);
     CheckedLoop loop(deferred, nullptr);
-    Runtime rt(screens, kinds, Platform{checked, random, urls, ads, log, false}, 1600, 1000);
+    Runtime rt(screens, kinds,
+               Platform{checked, recorded.random, recorded.urls, recorded.ads, recorded.log, false},
+               1600, 1000);
     rt.start();
     rt.begin_frame();
     loop.on_step(rt);
@@ -55,13 +55,7 @@ class DeferredChecksTest : public testing::Test {
     fault = deferred.fault();
   }
 
-  std::ostringstream out;
-  Trace trace;
-  RecordingSound sound;
-  RecordingUrls urls;
-  RecordingLog log;
-  RecordingAds ads;
-  SeededRandom random;
+  test::RecordedPlatform recorded;
   KindRegistry kinds;
   ScreenList screens;
   bool ended = false;
@@ -86,12 +80,13 @@ TEST_F(DeferredChecksTest, AFailedFileEndsTheFirstStepBeforeItsScreenOrSound) {
       {"screens.json: picture 'p' layer 1: image file 'a.svg' is missing", true, "first"},
   };
   for (const Case& c : cases) {
-    out.str("");
+    recorded.out.str("");
     step(answer(c.fault));
     EXPECT_EQ(ended, c.ends) << c.fault;
     EXPECT_EQ(screen, c.screen) << c.fault;
     EXPECT_EQ(fault, c.fault);
-    EXPECT_EQ(out.str().find("snd_hop") != std::string::npos, !c.ends) << c.fault << out.str();
+    EXPECT_EQ(recorded.out.str().find("snd_hop") != std::string::npos, !c.ends)
+        << c.fault << recorded.out.str();
   }
 }
 
@@ -129,13 +124,11 @@ TEST(DeferredChecks, TheLookBeginsAtTheFirstPresentOrWhenFirstNeeded) {
   EXPECT_EQ(begun, 1);
 
   DeferredChecks at_sound(start);
-  std::ostringstream out;
-  Trace trace(out);
-  RecordingSound sound(trace);
-  CheckedSound checked(at_sound, sound);
+  test::RecordedPlatform recorded;
+  CheckedSound checked(at_sound, recorded.sound);
   checked.play("snd_hop", 0);
   EXPECT_EQ(begun, 2);
-  EXPECT_NE(out.str().find("snd_hop"), std::string::npos) << out.str();
+  EXPECT_NE(recorded.out.str().find("snd_hop"), std::string::npos) << recorded.out.str();
 }
 
 }  // namespace
