@@ -167,15 +167,7 @@ void yield_to_other_threads() {
 // shown: some 900 files, the most of start-up's system calls. Where no thread can be started,
 // the look is made on the main thread when first asked for (at the loop's first step).
 std::future<std::string> check_in_background(const wg::AppData& data) {
-  auto check = [&data] {
-    std::string fault = in_c_locale([&data] { return data.files_fault(); });
-#ifdef __GLIBC__
-    // Each of the look's threads took a heap of its own; what they held is freed by now, and
-    // its pages go back to the system instead of staying with those heaps.
-    malloc_trim(0);
-#endif
-    return fault;
-  };
+  auto check = [&data] { return in_c_locale([&data] { return data.files_fault(); }); };
   return wg::start_or_defer(check, [](auto& job) {
     return std::async(std::launch::async, [job] {
       yield_to_other_threads();
