@@ -90,6 +90,8 @@ LearnContent LearnContent::load(const Files& files, const std::string& dir,
     }
     c.categories_.push_back(std::move(cat));
   }
+  // The rows are kept for the app's whole run: no spare capacity from growing.
+  c.screens_.shrink_to_fit();
   return c;
 }
 

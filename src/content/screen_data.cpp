@@ -285,6 +285,7 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
         images.size(), [&](std::size_t i) { return image_file_fault(images[i], files); });
     if (!image_fault.empty()) throw LoadError(image_fault);
   }
+  images.shrink_to_fit();
   out.images = std::move(images);
 
   // Every kind named here gets its picture, placed or not (some are created at run time).
@@ -308,8 +309,12 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
     kind->set_picture(it->second);
   }
 
+  const array screen_entries = array_field(data, "screens", file);
+  // Held for the app's whole run: each vector is made at its size once, not grown by doubling
+  // (a third of the placements' memory was spare capacity).
+  out.screens.reserve(screen_entries.size());
   std::size_t i = 0;
-  for (element entry : array_field(data, "screens", file)) {
+  for (element entry : screen_entries) {
     const std::string where = file + ": screen " + std::to_string(i++);
     Screen screen;
     screen.name = string_field(entry, "name", where);
@@ -320,6 +325,7 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
       throw LoadError(swhere + ": places " + std::to_string(components.size()) +
                       " components, more than the " + std::to_string(ScreenBounds::max_components) +
                       " a screen may have");
+    screen.placements.reserve(components.size());
     std::size_t c = 0;
     for (element e : components)
       screen.placements.push_back(parse_placement(e, kinds, swhere, c++, d));

@@ -33,6 +33,11 @@ class ScreenList {
  public:
   // Appends a screen at the end of the screen order; false if the name is taken.
   bool add(Screen screen);
+  // Room for `n` screens in all, so that adding them does not grow the list by doubling.
+  void reserve(std::size_t n) {
+    screens_.reserve(n);
+    by_name_.reserve(n);
+  }
 
   std::size_t size() const { return screens_.size(); }
   const Screen& at(ScreenId id) const { return screens_[static_cast<std::size_t>(id.index)]; }
