@@ -345,8 +345,14 @@ long FrontEnd::steps_idle() const {
 
 void FrontEnd::wait() {
   // A null event leaves the event in the queue for the next frame() to take.
+  const auto sleep = [this](int ms) {
+    if (options_.wait_for_event)
+      options_.wait_for_event(ms);
+    else
+      SDL_WaitEventTimeout(nullptr, ms);
+  };
   if (paused()) {
-    SDL_WaitEvent(nullptr);
+    sleep(-1);
     return;
   }
   // Through the steps that do nothing, up to the last of them, once the sound device rests
@@ -358,7 +364,7 @@ void FrontEnd::wait() {
   if (wait == 0) return;
   const std::uint64_t frequency = ticks_per_second();
   ++stats_.waits;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>((wait * 1000 + frequency - 1) / frequency));
+  sleep(static_cast<int>((wait * 1000 + frequency - 1) / frequency));
 }
 
 int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct FrontEndOptions {
   // The window's first size in pixels on a desktop; none: fitted to the display.
   std::optional<WindowSize> window;
   const TickCounter* counter = nullptr;  // the loop's clock; null: SDL's performance counter
+  // How run()'s loop waits until an event comes or `ms` milliseconds pass (-1: no limit),
+  // leaving the event in the queue; empty: SDL_WaitEventTimeout. A test moves its counter.
+  std::function<void(int ms)> wait_for_event;
   // The kinds whose component the Back key (Android's back button, SDLK_AC_BACK) presses and
   // releases, the first live one in component order: the screen's own quit or close button.
   // Empty: Back does nothing.
