@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -20,6 +21,7 @@
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/loop_observer.hpp"
+#include "platform/sdl/pointer_queue.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/standin_ads_view.hpp"
 #include "platform/sdl/tick_counter.hpp"
@@ -149,10 +151,13 @@ class IdleLoopTest : public testing::Test {
   static void TearDownTestSuite() { SDL_Quit(); }
   void SetUp() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
-  // The same app stepped every frame with no front end, the Back key pressed at `back_at`, as
-  // the front end steps it: the advertising service, the timers, the observer, the input, the
-  // service's notifications, the frame handlers.
-  std::vector<std::string> stepped(long frames, long back_at) {
+  // Input to the app stepped every frame, by the frame it is delivered in.
+  using Input = std::map<long, std::function<void(Runtime&)>>;
+
+  // The same app stepped every frame with no front end, as the front end steps it: the
+  // advertising service, the timers, the observer, the input, the service's notifications, the
+  // frame handlers.
+  std::vector<std::string> stepped(long frames, const Input& input) {
     Doings doings;
     Services app(doings);
     Runtime rt = app.runtime(*data);
@@ -161,24 +166,42 @@ class IdleLoopTest : public testing::Test {
       app.ads.step();
       rt.begin_frame();
       doings.on_step(rt);
-      if (f == back_at) {
-        for (const auto& c : rt.components()) {
-          if (!c->alive() || c->kind().name() != "quit_button") continue;
-          c->on_press(rt);
-          if (c->alive()) c->on_release(rt);
-          break;
-        }
-      }
+      if (auto in = input.find(f); in != input.end()) in->second(rt);
       for (const auto& map : app.ads.take_notifications()) rt.notify(map);
       rt.end_frame();
     }
     return doings.lines;
   }
 
+  // The Back key as the front end delivers it: the first quit button pressed and released.
+  static void press_back(Runtime& rt) {
+    for (const auto& c : rt.components()) {
+      if (!c->alive() || c->kind().name() != "quit_button") continue;
+      c->on_press(rt);
+      if (c->alive()) c->on_release(rt);
+      return;
+    }
+  }
+
   const SdlFiles files{WG_SOURCE_ASSETS};
   std::unique_ptr<AppData> data = AppData::load_unchecked(files);
   test::LinesLog painter_log;
 };
+
+SDL_Event button(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  return e;
+}
 
 SDL_Event back_key() {
   SDL_Event e{};
@@ -188,12 +211,17 @@ SDL_Event back_key() {
   return e;
 }
 
-// The intro, the main menu left at rest for 40 s, then the Back key, which on the main menu
-// is its quit button: the app ends once the button's wiggle has settled.
+// The intro, the main menu left at rest, a tap on its learn button, the learn menu left at rest,
+// the Back key (the learn menu's quit button: back to the main menu), rest, and the window
+// closed. Each input comes between the due times of two steps.
 TEST_F(IdleLoopTest, AtRestTheLoopSleepsAndTheRuntimeSeesTheFramesOfAStepEveryFrame) {
   SimulatedTime time;
-  const double back_at_s = 45.0 + 0.3 / 60;  // between two steps' due times
-  time.at(back_at_s, back_key());
+  const double tap_s = 45 + 0.3 / 60, back_s = 70 + 0.3 / 60, quit_s = 90;
+  // The learn button's centre, at (530, 500) in the design space: the window shows it at half.
+  time.at(tap_s, button(SDL_MOUSEBUTTONDOWN, 265, 250));
+  time.at(tap_s, button(SDL_MOUSEBUTTONUP, 265, 250));
+  time.at(back_s, back_key());
+  time.at(quit_s, quit());
   Doings doings;
   doings.time = &time;
   Services app(doings);
@@ -213,19 +241,43 @@ TEST_F(IdleLoopTest, AtRestTheLoopSleepsAndTheRuntimeSeesTheFramesOfAStepEveryFr
   Runtime rt = app.runtime(*data, &*front);
   ASSERT_EQ(front->run(rt), 0);
 
-  // The Back key came between the due times of two steps: the later one takes it.
-  const long back_frame = static_cast<long>(back_at_s * 60 + 0.5) + 1;
-  const std::vector<std::string> expected = stepped(back_frame + 1000, back_frame);
+  // An input that came between the due times of two steps goes to the later one, as with a
+  // loop that wakes for every step.
+  const auto frame_after = [](double s) { return static_cast<long>(s * 60 + 0.5) + 1; };
+  const long tap_frame = frame_after(tap_s), back_frame = frame_after(back_s);
+  PointerMapping mapping{front->pixels_per_point(), front->pixels_per_point(),
+                         front->design_to_pixels()};
+  const Point tap = mapping.to_design(265, 250);
+  const Input input = {{tap_frame,
+                        [tap](Runtime& r) {
+                          r.press(tap);
+                          r.release(tap);
+                        }},
+                       {back_frame, press_back}};
+  const FrontEndStats& st = front->stats();
+  // Closing the window ends the loop at once: of the steps due by then, those it was sleeping
+  // through (nothing was to come of them) are not run.
+  EXPECT_LE(st.steps, frame_after(quit_s) - 1);
+  EXPECT_GE(st.steps, frame_after(quit_s) - 1 - FrontEnd::longest_sleep);
+  const std::vector<std::string> expected = stepped(st.steps, input);
   EXPECT_EQ(doings.lines, expected);
-  ASSERT_FALSE(expected.empty());
-  EXPECT_NE(std::find(expected.begin(), expected.end(),
-                      std::to_string(back_frame) + " sound snd_button 0"),
-            expected.end())
-      << "the quit button is pressed in the frame after the key came";
+  // The learn button plays its click at priority 1, the quit button at 0.
+  for (const std::string& line : {std::to_string(tap_frame) + " sound snd_button 1",
+                                  std::to_string(back_frame) + " sound snd_button 0"}) {
+    EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end()) << line;
+  }
+  const auto opened = [&](const std::string& name) {
+    return std::find_if(expected.begin(), expected.end(), [&](const std::string& line) {
+             return line.ends_with(" open " + name);
+           }) != expected.end();
+  };
+  EXPECT_TRUE(opened("rm_learn_menu"));
+  EXPECT_EQ(std::count_if(expected.begin(), expected.end(),
+                          [](const std::string& l) { return l.ends_with(" open rm_main_menu"); }),
+            2);
 
   // Nothing came late: each step that did anything began at its due time (within the
   // millisecond a wait is rounded up to), and none began early.
-  const FrontEndStats& st = front->stats();
   for (const auto& [frame, at] : doings.ran_at) EXPECT_GE(at, time.due(frame)) << frame;
   for (const std::string& line : doings.lines) {
     const long frame = std::stol(line);
@@ -234,17 +286,20 @@ TEST_F(IdleLoopTest, AtRestTheLoopSleepsAndTheRuntimeSeesTheFramesOfAStepEveryFr
   }
   // At rest from 15 s on (the intro and the main menu's arrival long over): about one wait a
   // second instead of sixty, no draw, every step run.
-  const long rest_from = 15 * 60, rest_to = back_frame - 1;
-  const long waits = time.waits_between(15, back_at_s);
+  const long rest_from = 15 * 60, rest_to = tap_frame - 1;
+  const long waits = time.waits_between(15, tap_s);
   std::cout << "at rest on the main menu, per 15 s: "
             << 15.0 * 60 * waits / static_cast<double>(rest_to - rest_from) << " waits, "
             << "900 steps; in all " << st.steps << " steps, " << st.slept_steps
             << " of them slept through, " << st.waits << " waits, " << st.draws << " draws\n";
   EXPECT_LE(waits, 2 + (rest_to - rest_from) / FrontEnd::longest_sleep);
   EXPECT_EQ(std::count_if(doings.presents.begin(), doings.presents.end(),
-                          [&](long step) { return step > rest_from && step < back_frame; }),
+                          [&](long step) { return step > rest_from && step < tap_frame; }),
             0);
   EXPECT_GE(st.slept_steps, rest_to - rest_from);
+  // So on the learn menu and back on the main menu, a few seconds after each arrived.
+  EXPECT_LE(time.waits_between(tap_s + 5, back_s), 2 + 20);
+  EXPECT_LE(time.waits_between(back_s + 5, quit_s), 2 + 15);
   EXPECT_EQ(front->dropped_steps(), 0u);
 }
 
