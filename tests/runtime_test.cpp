@@ -28,8 +28,10 @@ class Probe : public Component {
   void on_leave(Runtime&) override { note("leave"); }
   void on_outside(Runtime&) override { note("outside"); }
   void on_destroy(Runtime&) override { note("destroy"); }
+  long frames_idle(const Runtime&) const override { return idle; }
   void note(const std::string& what) { log_.push_back(kind().name() + ":" + what); }
   std::function<void(Runtime&, Probe&)> on_frame_hook;
+  long idle = idle_for_ever;  // its answer to frames_idle
 
  private:
   std::vector<std::string>& log_;
@@ -121,6 +123,57 @@ TEST_F(RuntimeTest, TimerSetToFourInFrameZeroFiresInFrameFour) {
     bool fired = std::find(calls.begin(), calls.end(), "a:timer") != calls.end();
     EXPECT_EQ(fired, f == 4) << "frame " << f;
   }
+}
+
+// The frames the runtime says do nothing without input: the fewest of the components' answers
+// and their timers' frames before zero, and none with anything left to report or to change.
+TEST_F(RuntimeTest, FramesIdleAreTheFewestBeforeATimerOrAComponentActsAndNoneWithAnythingDue) {
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    long idle;
+  };
+  const std::vector<Case> cases = {
+      {"nothing running", [] {}, idle_for_ever},
+      {"a timer at 4 fires in the fourth frame", [this] { comp(0).timer0 = 4; }, 3},
+      {"a timer at 1 fires in the next", [this] { comp(2).timer0 = 1; }, 0},
+      {"a stopped timer", [this] { comp(0).timer0 = -1; }, idle_for_ever},
+      {"the fewest of the answers and timers",
+       [this] {
+         comp(0).timer0 = 9;
+         comp(1).idle = 5;
+         comp(3).idle = 7;
+       },
+       5},
+      {"a component that says it is busy", [this] { comp(3).idle = 0; }, 0},
+      {"a component destroyed between frames", [this] { rt->destroy(comp(1)); }, 0},
+      {"a box moved outside, not yet reported", [this] { comp(0).x = -500; }, 0},
+      {"a screen change asked for between frames", [this] { rt->change_to_next(); }, 0},
+      {"the app ending", [this] { rt->end_app(); }, 0},
+  };
+  for (const Case& c : cases) {
+    screens = ScreenList{};
+    make_screens();
+    rt->run_frame();
+    c.set();
+    EXPECT_EQ(rt->frames_idle(), c.idle) << c.what;
+  }
+  // The claim counts down as the frames pass, and the timer fires when it is spent.
+  screens = ScreenList{};
+  make_screens();
+  comp(0).timer0 = 4;
+  comp(0).x = -500;
+  EXPECT_EQ(rt->frames_idle(), 0) << "the outside event is due";
+  calls.clear();
+  rt->run_frame();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "a:outside"), calls.end());
+  for (long left = 2; left >= 0; --left) {
+    EXPECT_EQ(rt->frames_idle(), left);
+    calls.clear();
+    rt->run_frame();
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "a:timer") != calls.end(), left == 0);
+  }
+  EXPECT_EQ(rt->frames_idle(), idle_for_ever);
 }
 
 TEST_F(RuntimeTest, PointerEventsReachEveryComponentWhoseBoxHoldsThePointer) {

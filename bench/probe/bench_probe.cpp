@@ -158,6 +158,19 @@ void BenchProbe::on_step(Runtime& rt) {
   if (settings_.steps > 0 && steps_ >= settings_.steps) rt.end_app();
 }
 
+long BenchProbe::frames_idle() const {
+  long next = idle_for_ever;  // the count of steps at the next one that acts
+  const auto before = [&](long n) {
+    if (n > steps_ && n < next) next = n;
+  };
+  if (settings_.mark > 0) before(settings_.mark);
+  if (settings_.steps > 0) before(std::max(settings_.steps, steps_ + 1));
+  // The tour acts in steps 1, 1 + tour, 1 + 2 tour, ...
+  if (settings_.tour > 0)
+    before(1 + settings_.tour * ((steps_ + settings_.tour - 1) / settings_.tour));
+  return next == idle_for_ever ? next : next - steps_ - 1;
+}
+
 void BenchProbe::on_present(const Presented& p) {
   if (presents_.stats().draws == 0) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

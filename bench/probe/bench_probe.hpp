@@ -97,6 +97,8 @@ class BenchProbe : public LoopObserver {
 
   void on_step(Runtime& rt) override;
   void on_present(const Presented& p) override;
+  // The steps before the next one in which it opens a screen, ends the app or reads the CPU.
+  long frames_idle() const override;
 
   // The closing line of figures.
   void report(const FrontEnd& front);

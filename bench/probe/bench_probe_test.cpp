@@ -1,11 +1,20 @@
-// The app's benchmark mode: its settings from the environment, and how presents are counted
-// as frames in motion, late frames, pictures never shown and screen changes.
+// The app's benchmark mode: its settings from the environment, the steps it leaves idle, and how
+// presents are counted as frames in motion, late frames, pictures never shown and screen
+// changes.
 #include "bench_probe.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/headless/recording_ads.hpp"
+#include "platform/headless/recording_platform.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/seeded_random.hpp"
 
 namespace wg {
 namespace {
@@ -39,6 +48,49 @@ TEST(BenchSettings, ReadsEveryValue) {
   EXPECT_EQ(s.window->w, 3840);
   EXPECT_EQ(s.window->h, 2160);
   EXPECT_FALSE(read({{"WORDGARDEN_BENCH", "1"}}).window);
+}
+
+// The steps the probe says it does nothing in, so that the loop may sleep through them: none
+// up to a step in which it opens a screen, ends the app or reads the CPU.
+TEST(BenchProbe, IsIdleUpToEachStepInWhichItActs) {
+  struct Case {
+    long tour, mark, steps;
+    std::vector<long> acts;  // the steps it acts in, up to the first after 30
+  };
+  const Case cases[] = {
+      {0, 0, 0, {}},
+      {0, 0, 12, {12}},
+      {0, 7, 20, {7, 20}},
+      {5, 0, 0, {1, 6, 11, 16, 21, 26, 31}},
+      {5, 8, 23, {1, 6, 8, 11, 16, 21, 23}},
+  };
+  std::ostringstream out;
+  Trace trace(out);
+  RecordingSound sound(trace);
+  RecordingUrls urls(trace);
+  RecordingLog log(trace);
+  RecordingAds ads(trace);
+  SeededRandom random(1);
+  KindRegistry kinds;
+  ScreenList screens;
+  for (int i = 0; i < 40; ++i) screens.add({"s" + std::to_string(i), {}});
+  for (const Case& c : cases) {
+    BenchSettings s;
+    s.tour = c.tour;
+    s.mark = c.mark;
+    s.steps = c.steps;
+    BenchProbe probe(s, screens, out);
+    Runtime rt(screens, kinds, Platform{sound, random, urls, ads, log, false}, 1600, 1000);
+    rt.start();
+    for (long n = 1; n <= 30 && !rt.ended(); ++n) {
+      const auto next = std::find_if(c.acts.begin(), c.acts.end(), [&](long a) { return a >= n; });
+      const long expected = next == c.acts.end() ? idle_for_ever : *next - n;
+      EXPECT_EQ(probe.frames_idle(), expected) << "tour " << c.tour << ", before step " << n;
+      rt.begin_frame();
+      probe.on_step(rt);
+      rt.end_frame();
+    }
+  }
 }
 
 TEST(BenchSettings, BadValuesAreRefusedNamingTheVariable) {

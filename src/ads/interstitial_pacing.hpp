@@ -47,6 +47,7 @@ class InterstitialPacing : public AdService {
   void interstitial_show() override;
   void step() override { service_.step(); }
   std::vector<nlohmann::json> take_notifications() override;
+  long frames_idle() const override { return refused_.empty() ? service_.frames_idle() : 0; }
 
  private:
   bool holding_back() const;

@@ -26,7 +26,13 @@ void CheckedLoop::on_step(Runtime& rt) {
     rt.end_app();
     return;
   }
+  stepped_ = true;
   if (inner_) inner_->on_step(rt);
+}
+
+long CheckedLoop::frames_idle() const {
+  if (!stepped_) return 0;
+  return inner_ ? inner_->frames_idle() : idle_for_ever;
 }
 
 void CheckedLoop::on_present(const Presented& p) {

@@ -65,10 +65,13 @@ class CheckedLoop : public LoopObserver {
   void tell(LoopObserver* inner) { inner_ = inner; }
   void on_step(Runtime& rt) override;
   void on_present(const Presented& p) override;
+  // Busy until its first step has waited for the checks; then as `inner` says.
+  long frames_idle() const override;
 
  private:
   DeferredChecks& checks_;
   LoopObserver* inner_;
+  bool stepped_ = false;
 };
 
 }  // namespace wg

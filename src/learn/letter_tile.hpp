@@ -18,6 +18,10 @@ class letter_tile : public spell_button {
   void on_create(Runtime& rt) override;
   void on_frame(Runtime& rt) override;
   void on_press(Runtime& rt) override;
+  long frames_idle(const Runtime& rt) const override {
+    if (anim.wiggle || (!sound_played && xscale > 0.5)) return 0;
+    return spell_button::frames_idle(rt);
+  }
 
   bool sound_played = false;
   wiggle_animation anim;

@@ -15,6 +15,9 @@ class spell_button : public Component {
       : Component(kind), family_(family), tables_(tables) {}
   void on_create(Runtime& rt) override;
   void on_frame(Runtime& rt) override;
+  // Busy while the sequence runs; once this member has seen it end, the growth step only
+  // reads the screen's target scale again.
+  long frames_idle(const Runtime&) const override { return run ? 0 : idle_for_ever; }
 
   double growth = 0.015;
   bool run = true;

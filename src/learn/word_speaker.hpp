@@ -16,6 +16,10 @@ class word_speaker : public spell_button {
       : spell_button(kind, family, tables), sounds_(sounds) {}
   void on_create(Runtime& rt) override;
   void on_frame(Runtime& rt) override;
+  long frames_idle(const Runtime& rt) const override {
+    if (!sound_played && xscale > 0.5) return 0;
+    return spell_button::frames_idle(rt);
+  }
 
   bool sound_played = false;
 

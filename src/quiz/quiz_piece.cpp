@@ -10,10 +10,19 @@ void quiz_piece::on_create(Runtime&) {
 }
 
 // The origin goes to the pointer itself: where on the piece the press fell is not kept.
+Point quiz_piece::place(const Runtime& rt) const {
+  return grab ? rt.pointer() : Point{xstart, ystart};
+}
+
 void quiz_piece::on_frame(Runtime& rt) {
-  const Point at = grab ? rt.pointer() : Point{xstart, ystart};
+  const Point at = place(rt);
   x = at.x;
   y = at.y;
+}
+
+long quiz_piece::frames_idle(const Runtime& rt) const {
+  const Point at = place(rt);
+  return at.x == x && at.y == y ? idle_for_ever : 0;
 }
 
 void quiz_piece::on_press(Runtime&) {

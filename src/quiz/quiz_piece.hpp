@@ -23,12 +23,16 @@ class quiz_piece : public Component {
   quiz_piece(const Kind& kind, const PieceTargets& targets) : Component(kind), targets_(&targets) {}
   void on_create(Runtime& rt) override;
   void on_frame(Runtime& rt) override;
+  // Still once it stands where its frame handler puts it.
+  long frames_idle(const Runtime& rt) const override;
   void on_press(Runtime& rt) override;
   void on_release_anywhere(Runtime& rt) override;
 
   bool grab = false;
 
  private:
+  // Where the frame handler puts it: at the pointer while grabbed, else at its start.
+  Point place(const Runtime& rt) const;
   const PieceTargets* targets_;
 };
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/frames_idle.hpp"
+
 namespace wg {
 
 // Every call returns at once; outcomes come back later as notification maps, which the front
@@ -34,6 +36,9 @@ class AdService {
   // events and delivered to the open screen's components in that frame. A service whose
   // outcomes reach the runtime some other way (the scenario runner's script) returns none.
   virtual std::vector<nlohmann::json> take_notifications();
+  // How many coming logic frames, with no call made, step() and take_notifications() certainly
+  // deliver nothing and change nothing a front end draws; 0 (the default) when not known.
+  virtual long frames_idle() const { return 0; }
 };
 
 }  // namespace wg

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <utility>
 
+#include "runtime/frames_idle.hpp"
 #include "runtime/geometry.hpp"
 #include "runtime/kind.hpp"
 
@@ -24,6 +25,11 @@ class Component {
   virtual void on_create(Runtime&) {}
   // Called once per frame, in component order, after timers and pointer events.
   virtual void on_frame(Runtime&) {}
+  // How many coming frames, with no pointer event or notification, this component's frame
+  // handler certainly leaves everything as it is (no change to any component, no sound, no
+  // request of any kind); 0 when the next one may not. Timers are counted by the runtime. A
+  // kind that overrides on_frame overrides this too; the window loop sleeps through such frames.
+  virtual long frames_idle(const Runtime&) const { return idle_for_ever; }
   // Called when timer 0 counts down to zero.
   virtual void on_timer(Runtime&) {}
   // The left button went down with the pointer inside this component's box.

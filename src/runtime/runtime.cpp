@@ -1,5 +1,6 @@
 #include "runtime/runtime.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace wg {
@@ -124,6 +125,21 @@ void Runtime::end_frame() {
     open(next);
   }
   std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return !c->alive_; });
+}
+
+long Runtime::frames_idle() const {
+  if (ended_ || end_requested_ || pending_) return 0;
+  long idle = idle_for_ever;
+  for (const auto& c : components_) {
+    // A destroyed one is only cleared at a frame's end; an outside state that differs from the
+    // box's is reported (or cleared) in the next frame.
+    if (!c->alive_ || outside(*c) != c->outside_) return 0;
+    // A timer at t reaches zero in the t-th frame from now.
+    if (c->timer0 > 0) idle = std::min(idle, c->timer0 - 1);
+    idle = std::min(idle, c->frames_idle(*this));
+    if (idle <= 0) return 0;
+  }
+  return idle;
 }
 
 void Runtime::change_screen(ScreenId id) {

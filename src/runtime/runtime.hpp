@@ -53,6 +53,11 @@ class Runtime {
     end_frame();
   }
 
+  // How many coming frames certainly do nothing if no pointer event or notification comes:
+  // no handler but frame handlers that change nothing, no timer reaching zero, no outside
+  // event, no screen change. 0 when that is not certain. Between frames only.
+  long frames_idle() const;
+
   long frame() const { return frame_; }
   bool ended() const { return ended_; }
   double width() const { return width_; }

@@ -15,6 +15,8 @@ class wiggle_button : public Component {
       : Component(kind), anim(wiggle_animation::mode::count_down, 1) {}
   void on_release(Runtime& rt) override;
   void on_frame(Runtime& rt) override;
+  // Still until released over: only a wiggle moves it, and only its settling acts.
+  long frames_idle(const Runtime&) const override { return anim.wiggle ? 0 : idle_for_ever; }
 
   wiggle_animation anim;
 

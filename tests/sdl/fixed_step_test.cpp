@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -160,6 +161,50 @@ TEST(FixedStep, ALoopThatSleepsUntilTheNextStepRunsAtSixtyPerSecond) {
   }
   EXPECT_NEAR(steps, 600, 1);
   EXPECT_EQ(wakeups, steps + 1);  // every wake-up but the first runs a step: no busy waiting
+}
+
+// The n-th step from now falls due exactly when ticks_until says, for every n.
+TEST(FixedStep, TheNthStepFallsDueExactlyWhenItSays) {
+  for (std::uint64_t tps : {std::uint64_t{1000000}, std::uint64_t{1000000000}}) {
+    FixedStep clock(tps);
+    const std::uint64_t now = 1234567;
+    clock.reset(now);
+    for (int n : {1, 2, 7, 60, 61}) {
+      const std::uint64_t wait = clock.ticks_until(now, n);
+      FixedStep early = clock, due = clock;
+      EXPECT_EQ(early.advance(now + wait - 1, n), n - 1) << tps << " tps, n " << n;
+      EXPECT_EQ(due.advance(now + wait, n), n) << tps << " tps, n " << n;
+    }
+    EXPECT_EQ(clock.ticks_until(now, 1), clock.ticks_until_next(now));
+  }
+}
+
+// A loop that slept through steps it knew to do nothing gets all of them at once; only a
+// backlog beyond them is a stall, capped as ever.
+TEST(FixedStep, StepsSleptThroughAreNotCappedButAStallBeyondThemIs) {
+  struct Case {
+    const char* what;
+    int planned;
+    double late_s;  // after the last planned step fell due
+    int steps;
+    std::uint64_t dropped;
+  };
+  const Case cases[] = {
+      {"woken on time", 60, 0, 60, 0},
+      {"woken a step late", 60, 1.0 / 60, 61, 0},
+      {"a stall of a second beyond", 60, 1, 63, 57},
+      {"nothing planned: a stall", 0, 1, 3, 58},
+      {"a short sleep", 5, 0, 5, 0},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t tps = 1000000;
+    FixedStep clock(tps);
+    clock.reset(0);
+    const std::uint64_t woke = clock.ticks_until(0, std::max(c.planned, 1)) +
+                               static_cast<std::uint64_t>(c.late_s * tps + 0.5);
+    EXPECT_EQ(clock.advance(woke, c.planned), c.steps) << c.what;
+    EXPECT_EQ(clock.dropped(), c.dropped) << c.what;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -36,6 +37,9 @@ class Probe : public Component {
   void on_frame(Runtime& rt) override {
     if (drift_) x += 1;
     if (rt.frame() >= end_at_) rt.end_app();
+  }
+  long frames_idle(const Runtime& rt) const override {
+    return drift_ ? 0 : std::max(0L, end_at_ - rt.frame() - 1);
   }
 
  private:
@@ -139,6 +143,9 @@ class Tapped : public Component {
   void on_release(Runtime&) override { log_.push_back(label_ + " release"); }
   void on_frame(Runtime& rt) override {
     if (end_at_ > 0 && rt.frame() >= end_at_) rt.end_app();
+  }
+  long frames_idle(const Runtime& rt) const override {
+    return end_at_ > 0 ? std::max(0L, end_at_ - rt.frame() - 1) : idle_for_ever;
   }
 
  private:

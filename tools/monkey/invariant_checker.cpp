@@ -49,6 +49,7 @@ void InvariantChecker::attach(Runtime& rt, Trace& trace, bool android) {
   ended_ = false;
   quiz_armed_ = false;
   previous_.clear();
+  idle_.restart();
 }
 
 void InvariantChecker::fail(const std::string& what) {
@@ -60,6 +61,7 @@ void InvariantChecker::fail(const std::string& what) {
 // --- the trace ---
 
 void InvariantChecker::on_line(std::string_view line) {
+  idle_.activity("the trace says '" + std::string(line) + "'");
   std::string_view rest = line;
   word(rest);  // the runtime's own frame number; the monkey counts its own
   const std::string_view verb = word(rest);
@@ -212,10 +214,12 @@ void InvariantChecker::frame_begun(long frame) {
 }
 
 void InvariantChecker::jumped() {
+  idle_.input();
   quiz_armed_ = false;
 }
 
 void InvariantChecker::pointer_event(bool press) {
+  idle_.input();
   last_touch_ = frame_;
   if (press) ++presses_;
   quiz_armed_ = false;
@@ -223,6 +227,7 @@ void InvariantChecker::pointer_event(bool press) {
 
 void InvariantChecker::notifying(const nlohmann::json& map) {
   ++stats_.notifications;
+  idle_.input();
   in_notify_ = true;
   notify_map_ = map;
   notify_logs_ = notify_loads_ = 0;
@@ -259,6 +264,7 @@ int InvariantChecker::count_family(std::string_view family) const {
 }
 
 void InvariantChecker::frame_done() {
+  if (auto fault = idle_.frame_done(*rt_, frame_)) fail(*fault);
   const int opens = opens_;
   opens_ = 0;
   if (ended_) return;

@@ -1,7 +1,8 @@
 // What must hold after every frame of a monkey run, whatever the input: one screen of the
 // catalogue open, nothing left over from the screen before, reveals and quiz advances on time
-// when left alone, bounded component counts, only known sounds, and no advert request before
-// the child-directed flag. It listens to the runtime and reads the recording platform's trace.
+// when left alone, bounded component counts, only known sounds, no advert request before
+// the child-directed flag, and the frames the runtime claims idle doing nothing (IdleClaims). It
+// listens to the runtime and reads the recording platform's trace.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/app_data.hpp"
+#include "idle_claims.hpp"
 #include "runtime/runtime.hpp"
 
 namespace wg {
@@ -72,6 +74,7 @@ class InvariantChecker : public RuntimeListener {
 
   const std::optional<std::string>& violation() const { return violation_; }
   const CheckStats& stats() const { return stats_; }
+  const IdleStats& idle_stats() const { return idle_.stats(); }
 
   // For the monkey's choices: frames that leave the open screen's reveal time to end exactly
   // (0 on screens without one); the last slot of a quiz screen was filled in this frame.
@@ -100,6 +103,7 @@ class InvariantChecker : public RuntimeListener {
   std::unordered_set<std::string> sound_files_seen_;
   std::optional<std::string> violation_;
   CheckStats stats_;
+  IdleClaims idle_;
 
   long frame_ = 0;  // the monkey's frame count, across app starts
   int opens_ = 0;   // opens seen since the last check

@@ -337,7 +337,10 @@ int Monkey::run(long frames, std::ostream& out, std::ostream& err, const std::st
       << "  quiz: " << s.quiz_fills << " screens filled, " << s.quiz_advances_timed
       << " left alone and advanced in exactly " << InvariantChecker::quiz_wait << " frames\n"
       << "  " << s.notifications << " notifications, " << s.sounds << " sounds, " << s.ad_calls
-      << " advert calls\n";
+      << " advert calls\n"
+      << "  idle: " << checker_.idle_stats().claims << " frames claimed the next idle, "
+      << checker_.idle_stats().idle_checked
+      << " claimed frames came without input and did nothing\n";
   return 0;
 }
 

@@ -52,6 +52,8 @@ class AudioRest {
   void rest();
 
   bool resting() const { return resting_; }
+  // Whether check() has nothing more to do: the device rests, or never does.
+  bool settled() const { return resting_ || !device_; }
   // Buffers mixed so far; it stands still while the device rests.
   std::uint64_t buffers_mixed() const { return mixed_.load(std::memory_order_acquire); }
 

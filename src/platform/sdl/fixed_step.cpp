@@ -15,18 +15,19 @@ void FixedStep::reset(std::uint64_t now) {
   owed_ = ticks_per_second_ / 2;
 }
 
-int FixedStep::advance(std::uint64_t now) {
+int FixedStep::advance(std::uint64_t now, int planned) {
+  const auto cap = static_cast<std::uint64_t>(max_steps_) +
+                   static_cast<std::uint64_t>(planned > 0 ? planned : 0);
   if (now > last_) {
     const std::uint64_t elapsed = now - last_;
     // Beyond the cap the backlog is dropped anyway; clamping a long stall to a few seconds
     // keeps the product below in range.
-    const std::uint64_t limit = ticks_per_second_ * static_cast<std::uint64_t>(max_steps_ + 1);
+    const std::uint64_t limit = ticks_per_second_ * (cap + 1);
     owed_ += (elapsed < limit ? elapsed : limit) * rate_;
     last_ = now;
   }
   std::uint64_t steps = owed_ / ticks_per_second_;
   owed_ %= ticks_per_second_;
-  const auto cap = static_cast<std::uint64_t>(max_steps_);
   if (steps > cap) {
     dropped_ += steps - cap;
     steps = cap;
@@ -34,9 +35,10 @@ int FixedStep::advance(std::uint64_t now) {
   return static_cast<int>(steps);
 }
 
-std::uint64_t FixedStep::ticks_until_next(std::uint64_t now) const {
-  if (owed_ >= ticks_per_second_) return 0;
-  const std::uint64_t wait = (ticks_per_second_ - owed_ + rate_ - 1) / rate_;
+std::uint64_t FixedStep::ticks_until(std::uint64_t now, int n) const {
+  const std::uint64_t owed_then = ticks_per_second_ * static_cast<std::uint64_t>(n > 1 ? n : 1);
+  if (owed_ >= owed_then) return 0;
+  const std::uint64_t wait = (owed_then - owed_ + rate_ - 1) / rate_;
   const std::uint64_t due = last_ + wait;
   return due > now ? due - now : 0;
 }

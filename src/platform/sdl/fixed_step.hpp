@@ -15,10 +15,15 @@ class FixedStep {
 
   // Starts counting from `now` with no backlog, e.g. after a pause.
   void reset(std::uint64_t now);
-  // The number of steps due since the last call, at most max_steps.
-  int advance(std::uint64_t now);
+  // The number of steps due since the last call, at most `planned` + max_steps: `planned`
+  // steps were meant to fall due meanwhile (a loop that slept through steps known to do
+  // nothing), and only a backlog beyond them is a stall.
+  int advance(std::uint64_t now, int planned = 0);
   // Counter ticks from `now` until the next step is due; 0 when one is due already.
-  std::uint64_t ticks_until_next(std::uint64_t now) const;
+  std::uint64_t ticks_until_next(std::uint64_t now) const { return ticks_until(now, 1); }
+  // Counter ticks from `now` until the `n`-th step from the last handed out is due (n >= 1);
+  // 0 when it is due already.
+  std::uint64_t ticks_until(std::uint64_t now, int n) const;
 
   // The counter tick at which the latest step handed out by advance() fell due.
   std::uint64_t last_due() const { return last_ - owed_ / rate_; }

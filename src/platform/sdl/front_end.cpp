@@ -189,26 +189,29 @@ void FrontEnd::handle(const SDL_Event& e) {
   }
 }
 
-void FrontEnd::step(Runtime& rt) {
+void FrontEnd::step(Runtime& rt, bool input) {
   Overlay* overlay = options_.overlay;
   AdService& ads = rt.ads();
   ads.step();
   rt.begin_frame();
   if (options_.observer) options_.observer->on_step(rt);
-  for (const PointerEvent& p : pointer_.drain()) {
-    const bool pressed = p.type == PointerEvent::Type::press;
-    const bool released = p.type == PointerEvent::Type::release;
-    if (overlay && overlay->pointer(p.at, pressed, released)) continue;
-    if (pressed)
-      rt.press(p.at);
-    else if (released)
-      rt.release(p.at);
-    else
-      rt.move(p.at);
-  }
-  if (back_) {
-    back_ = false;
-    press_back(rt);
+  // A step slept through fell due before the events that wait came in: they go to a later one.
+  if (input) {
+    for (const PointerEvent& p : pointer_.drain()) {
+      const bool pressed = p.type == PointerEvent::Type::press;
+      const bool released = p.type == PointerEvent::Type::release;
+      if (overlay && overlay->pointer(p.at, pressed, released)) continue;
+      if (pressed)
+        rt.press(p.at);
+      else if (released)
+        rt.release(p.at);
+      else
+        rt.move(p.at);
+    }
+    if (back_) {
+      back_ = false;
+      press_back(rt);
+    }
   }
   // The advertising service's answers reach the components here, between handlers.
   for (const auto& map : ads.take_notifications()) rt.notify(map);
@@ -313,26 +316,55 @@ bool FrontEnd::frame() {
   SDL_Event e;
   while (running_ && SDL_PollEvent(&e)) handle(e);
   if (!running_) return false;
+  const int planned = slept_;
+  slept_ = 0;
   if (paused()) return true;
-  const int steps = clock_.advance(now());
-  for (int i = 0; i < steps && running_; ++i) step(*rt_);
+  // The steps slept through are no stall: they run back to back, all of them, before any
+  // input that came meanwhile.
+  const int steps = clock_.advance(now(), planned);
+  for (int i = 0; i < steps && running_; ++i) {
+    const bool slept_through = i < planned;
+    step(*rt_, !slept_through);
+    if (slept_through) ++stats_.slept_steps;
+  }
   if (!running_) return false;
   if (steps > 0 || dirty_) draw_if_changed(*rt_);
   // The sound device rests while nothing plays; a sound started in a step woke it.
   if (options_.sound) options_.sound->rest_if_quiet();
+  idle_ahead_ = steps_idle();
   return true;
 }
 
-void FrontEnd::wait() const {
+long FrontEnd::steps_idle() const {
+  if (!pointer_.empty() || back_ || dirty_) return 0;
+  if (options_.overlay && (options_.overlay->changed() || !options_.overlay->at_rest())) return 0;
+  long idle = std::min(rt_->frames_idle(), rt_->ads().frames_idle());
+  if (options_.observer) idle = std::min(idle, options_.observer->frames_idle());
+  return idle;
+}
+
+void FrontEnd::wait() {
   // A null event leaves the event in the queue for the next frame() to take.
+  const auto sleep = [this](int ms) {
+    if (options_.wait_for_event)
+      options_.wait_for_event(ms);
+    else
+      SDL_WaitEventTimeout(nullptr, ms);
+  };
   if (paused()) {
-    SDL_WaitEvent(nullptr);
+    sleep(-1);
     return;
   }
-  const std::uint64_t wait = clock_.ticks_until_next(now());
+  // Through the steps that do nothing, up to the last of them, once the sound device rests
+  // (it is told once a frame until it does). The next step that may do something then runs on
+  // time, after a wait of its own.
+  const bool sound_rests = !options_.sound || options_.sound->at_rest();
+  slept_ = sound_rests ? static_cast<int>(std::min(idle_ahead_, longest_sleep)) : 0;
+  const std::uint64_t wait = clock_.ticks_until(now(), std::max(slept_, 1));
   if (wait == 0) return;
   const std::uint64_t frequency = ticks_per_second();
-  SDL_WaitEventTimeout(nullptr, static_cast<int>((wait * 1000 + frequency - 1) / frequency));
+  ++stats_.waits;
+  sleep(static_cast<int>((wait * 1000 + frequency - 1) / frequency));
 }
 
 int FrontEnd::run(Runtime& rt, std::optional<ScreenId> first) {

@@ -1,7 +1,10 @@
 // The app's window and loop. The logic runs in fixed steps of exactly 1/60 s on the
 // performance counter, apart from drawing; the screen is drawn only when something on it
-// changed, and between steps the desktop loop sleeps in the event queue, so a screen at rest
-// costs almost nothing. Pointer events wait in order for the next step. In the background or
+// changed. Between steps the desktop loop sleeps in the event queue; while the runtime, the
+// advertising service, the overlay and the observer say the coming steps do nothing, and the
+// sound device rests, it sleeps through them (up to a second) and runs them back to back on
+// waking, so that the runtime sees the same frames and a screen at rest costs almost nothing.
+// Pointer events wait in order for the next step due after they came. In the background or
 // minimised, logic and sound pause, and they resume without catching up.
 //
 // The work of one display frame is one call, frame(), so that a loop other than run()'s (a
@@ -11,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +47,9 @@ struct FrontEndOptions {
   // The window's first size in pixels on a desktop; none: fitted to the display.
   std::optional<WindowSize> window;
   const TickCounter* counter = nullptr;  // the loop's clock; null: SDL's performance counter
+  // How run()'s loop waits until an event comes or `ms` milliseconds pass (-1: no limit),
+  // leaving the event in the queue; empty: SDL_WaitEventTimeout. A test moves its counter.
+  std::function<void(int ms)> wait_for_event;
   // The kinds whose component the Back key (Android's back button, SDLK_AC_BACK) presses and
   // releases, the first live one in component order: the screen's own quit or close button.
   // Empty: Back does nothing.
@@ -52,6 +59,8 @@ struct FrontEndOptions {
 struct FrontEndStats {
   long steps = 0;
   long draws = 0;
+  long waits = 0;        // sleeps in the event queue (run()'s loop)
+  long slept_steps = 0;  // steps run back to back after a sleep through them
 };
 
 class FrontEnd : public RuntimeListener {
@@ -90,9 +99,17 @@ class FrontEnd : public RuntimeListener {
 
   void on_open(const Screen&) override { opened_ = true; }
 
+  // The most steps one sleep goes through: a wake a second at rest, and at most a second of
+  // steps run before a tap that ends a long rest.
+  static constexpr long longest_sleep = 60;
+
  private:
   void handle(const SDL_Event& e);
-  void step(Runtime& rt);
+  // `input`: the pointer events and a Back that wait are delivered in this step.
+  void step(Runtime& rt, bool input);
+  // How many coming steps certainly do nothing, counted from the last one run; 0 when the next
+  // may do something or input waits for it.
+  long steps_idle() const;
   void draw_if_changed(const Runtime& rt);
   std::vector<SDL_Rect> within_window(const std::vector<SDL_Rect>& rects) const;
   void relayout();
@@ -100,8 +117,8 @@ class FrontEnd : public RuntimeListener {
   // Presses and releases the screen's back button, if it has one.
   void press_back(Runtime& rt);
   // Waits in the event queue, leaving the event there, until one comes in or the next step
-  // is due.
-  void wait() const;
+  // is due; or, through steps known to do nothing, the last of them.
+  void wait();
   std::uint64_t now() const;
   std::uint64_t ticks_per_second() const;
 
@@ -123,6 +140,8 @@ class FrontEnd : public RuntimeListener {
   bool back_ = false;  // a Back waits for the next step
   bool background_ = false;
   bool minimised_ = false;
+  long idle_ahead_ = 0;  // steps_idle() after the latest frame
+  int slept_ = 0;        // steps the latest wait meant to sleep through; 0: an ordinary wait
 };
 
 }  // namespace wg

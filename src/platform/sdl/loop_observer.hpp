@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runtime/frames_idle.hpp"
+
 namespace wg {
 
 class Runtime;
@@ -26,6 +28,8 @@ class LoopObserver {
   // ask for a screen change or end the app.
   virtual void on_step(Runtime&) {}
   virtual void on_present(const Presented&) {}
+  // How many coming steps on_step() certainly does nothing in; 0 (the default): any may.
+  virtual long frames_idle() const { return 0; }
 };
 
 }  // namespace wg

@@ -48,6 +48,9 @@ class MixerSoundPlayer : public SoundPlayer {
   void resume();
   // Once a frame: lets the device rest once the last sound has been played out.
   void rest_if_quiet();
+  // Whether rest_if_quiet() has nothing left to do: no device, or one that rests or never
+  // does. Until then it is to be called at the frame rate.
+  bool at_rest() const { return !open_ || !rest_ || rest_->settled(); }
 
   bool has_device() const { return open_; }
   int frequency() const { return frequency_; }

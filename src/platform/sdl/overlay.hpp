@@ -19,6 +19,9 @@ class Overlay {
   virtual bool pointer(Point at, bool pressed, bool released) = 0;
   // Whether anything it draws changed since the last draw.
   virtual bool changed() const { return true; }
+  // Whether nothing in it moves by itself: once drawn, it changes only through what the
+  // logic's steps or the pointer do. False (the default): the loop steps at the normal rate.
+  virtual bool at_rest() const { return false; }
 };
 
 }  // namespace wg

@@ -23,6 +23,8 @@ class StandinAdsView : public Overlay {
     return input_.pointer(ads_, at, pressed, released);
   }
   bool changed() const override { return ads_.version() != drawn_; }
+  // It draws the service's state alone, with nothing animated.
+  bool at_rest() const override { return !changed(); }
 
  private:
   void draw_banner(SDL_Renderer* r, const DesignToPixels& map) const;

@@ -174,6 +174,13 @@ void StandinAds::step() {
   }
 }
 
+long StandinAds::frames_idle() const {
+  long idle = idle_for_ever;
+  // An answer due at `due` is applied and delivered in the step that brings now_ there.
+  for (const Pending& p : queue_) idle = std::min(idle, std::max(0L, p.due - now_ - 1));
+  return idle;
+}
+
 std::vector<nlohmann::json> StandinAds::take_notifications() {
   std::vector<Pending> due, later;
   for (Pending& p : queue_) (p.due <= now_ ? due : later).push_back(std::move(p));

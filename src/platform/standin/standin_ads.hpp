@@ -78,6 +78,8 @@ class StandinAds : public AdService {
   void step() override;
   // The notification maps due so far, in the order they fell due, leaving none.
   std::vector<nlohmann::json> take_notifications() override;
+  // Up to the frame before the first queued answer falls due; for ever with none queued.
+  long frames_idle() const override;
   // The child pressed the close button of the shown interstitial.
   void close_interstitial();
   // The runner's scripted answer to interstitial_loaded(), used when timing is off.

@@ -34,6 +34,7 @@ class WebAds : public AdService {
   // Answers to the calls made before this frame become due.
   void step() override;
   std::vector<nlohmann::json> take_notifications() override;
+  long frames_idle() const override { return waiting_.empty() && due_.empty() ? idle_for_ever : 0; }
 
  private:
   void answer(std::string_view type, std::string_view reason = {});
