@@ -9,7 +9,9 @@
 // animation reuses a few dozen rasters instead of making one a frame. Every raster keeps within
 // a pixel budget set by the window's size, whatever the screen data asks: a layer drawn larger
 // than that (at an extreme scale) is drawn only where it shows, a shape rasterised there alone
-// and a letter or an image from a raster within the budget, scaled up.
+// and a letter or an image from a raster within the budget, scaled up. In a window larger than
+// 2560x1600 every raster is made at that window's scale and drawn scaled up, in squares, so
+// that a part of the frame is drawn again exactly as the whole frame draws it.
 #pragma once
 
 #include <SDL.h>
