@@ -6,6 +6,7 @@
 #
 #   bash bench/sizes.sh [ROUNDS] APP [APP...]     APP: a wordgarden-bench program
 #   TOUR_STEPS=N   steps a screen in the tour (default 5)
+#   SIZES="WxH..." the window sizes (default the three above)
 #
 # Prints one line a program and size: late frames in motion (rmsixwords1's reveal), draw and
 # present ms (median/p99) there, peak memory over the tour and the screen change p99 in it.
@@ -17,7 +18,7 @@ rounds=${1:?rounds}
 shift
 apps=("$@")
 tour_steps=${TOUR_STEPS:-5}
-sizes=(1382x864 2560x1600 3840x2160)
+read -r -a sizes <<<"${SIZES:-1382x864 2560x1600 3840x2160}"
 declare -A late draw present peak open
 
 # The program's path from its third last folder on.

@@ -57,6 +57,9 @@ class PainterTest : public testing::Test {
     return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }
 
+  // Draws a screen in motion for 90 frames both in changed parts and whole, and compares.
+  void changes_match_whole_draws(const PainterOptions& options);
+
   // The lowest and the highest inked rows in columns x0..x1, or -1.
   int lowest_ink(int x0, int x1) const {
     for (int y = surface->h - 1; y >= 0; --y) {
@@ -492,9 +495,20 @@ TEST_F(PainterTest, APngIsDrawnAtItsPlace) {
 TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
   assets.write("pictures/halves.svg", halves_svg);
   // Shapes over 100 px are rasterised at 100 and drawn scaled, as large ones are on a large
-  // display: a scaled copy that a changed part cuts is drawn whole.
-  PainterOptions options;
-  options.max_shape_side = 100;
+  // display: a scaled copy that a changed part cuts is drawn whole. With the raster scale
+  // capped below the window's, every raster is drawn scaled up, in squares.
+  PainterOptions shapes_at_100;
+  shapes_at_100.max_shape_side = 100;
+  PainterOptions capped;
+  capped.max_raster_area = 200 * 125;
+  capped.scaled_grid = 32;
+  for (const PainterOptions& options : {shapes_at_100, capped}) {
+    SCOPED_TRACE(options.scaled_grid);
+    changes_match_whole_draws(options);
+  }
+}
+
+void PainterTest::changes_match_whole_draws(const PainterOptions& options) {
   make(480, 300, options);
   SurfacePtr whole_surface(
       SDL_CreateRGBSurfaceWithFormat(0, 480, 300, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -580,6 +594,112 @@ TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
   const auto* none = painter->draw_changes(rt, box);
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(none->empty()) << "nothing changed, nothing drawn";
+}
+
+// Rasters are made at most at the scale of a 2560x1600 window: at or below it each layer at
+// its size, above it (a 4K window) at the 2560x1600 window's sizes, drawn scaled up.
+TEST_F(PainterTest, RastersAboveTheCapAreMadeAtTheCapsScale) {
+  Layer round = test::rect_layer(0, 0, 100, 100, 0xffd6a5ff);
+  round.radius = 10;
+  const Kind* k = scene.kind("round", Picture{100, 100, 50, 50, {round}});
+  // The bytes of the one raster of a settled 100x100 layer in a window of w x h.
+  auto raster_bytes = [&](int w, int h, const PainterOptions& options) {
+    make(w, h, options);
+    Runtime& rt = scene.open({{k, 800, 500, 1, 1, 0}});
+    painter->prewarm(rt, box);
+    draw(rt);
+    EXPECT_EQ(painter->rasterised(), 1u) << w;
+    return painter->texture_bytes();
+  };
+  PainterOptions uncapped;
+  uncapped.max_raster_area = 0;
+  const struct {
+    int w, h;
+    int side;  // the raster's side, one pixel either way
+  } cases[] = {
+      {1382, 864, 86},    // below the cap: its size as drawn
+      {2560, 1600, 160},  // at the cap
+      {3840, 2160, 160},  // above it: a design area of 3456x2160 at 2560x1600's scale
+      {7680, 4800, 160},  // far above it
+      {2560, 1920, 160},  // taller than 16:10: 2560x1600 again
+  };
+  for (const auto& c : cases) {
+    const std::size_t bytes = raster_bytes(c.w, c.h, {});
+    EXPECT_GE(bytes, std::size_t{4} * (c.side - 1) * (c.side - 1)) << c.w << "x" << c.h;
+    EXPECT_LE(bytes, std::size_t{4} * (c.side + 1) * (c.side + 1)) << c.w << "x" << c.h;
+    const std::size_t own = raster_bytes(c.w, c.h, uncapped);
+    if (c.w <= 2560)
+      EXPECT_EQ(bytes, own) << c.w << "x" << c.h;
+    else
+      EXPECT_GT(own, bytes * 3 / 2) << c.w << "x" << c.h;
+  }
+}
+
+// A 4K window's rasters at the capped scale draw every picture at its place and size: the
+// frame differs from one drawn with rasters at the window's own scale only in soft edges.
+TEST_F(PainterTest, AboveTheCapPicturesStayAtTheirPlaceAndSize) {
+  assets.write("pictures/halves.svg", halves_svg);
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = img.h = 300;
+  Layer round = test::rect_layer(0, 0, 200, 120, 0xffd6a5ff);
+  round.radius = 30;
+  round.stroke = 0x1d2b53ff;
+  round.stroke_width = 6;
+  Layer letter;
+  letter.type = Layer::Type::glyph;
+  letter.text = "g";
+  letter.w = letter.h = 120;
+  letter.fill = 0x202020ff;
+  Layer hill;
+  hill.type = Layer::Type::ellipse;
+  hill.x = -400;
+  hill.y = 760;
+  hill.w = 1500;
+  hill.h = 520;
+  hill.fill = 0x3fb56bffu;
+  const Kind* tile = scene.kind("tile", Picture{200, 120, 100, 60, {round, letter}});
+  const Kind* pic = scene.kind("pic", Picture{300, 300, 150, 150, {img}});
+  const Kind* hills = scene.kind("hills", Picture{1600, 1000, 0, 0, {hill}});
+  auto frame = [&](const PainterOptions& options) {
+    make(3840, 2160, options);
+    Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000},
+                              {hills, 0, 0, 1, 1, 900},
+                              {tile, 420, 300, 1, 1, 0},
+                              {pic, 1100, 420, 1, 1, 0}});
+    painter->prewarm(rt, box);
+    draw(rt);
+    draw(rt);
+    EXPECT_TRUE(log.lines.empty()) << log.text();
+    return SurfacePtr(SDL_DuplicateSurface(surface.get()));
+  };
+  PainterOptions uncapped;
+  uncapped.max_raster_area = 0;
+  const SurfacePtr own = frame(uncapped);
+  const SurfacePtr capped = frame({});
+  ASSERT_TRUE(own && capped);
+  long far = 0;
+  double sum = 0;
+  for (int y = 0; y < 2160; ++y) {
+    const auto* a = static_cast<const std::uint8_t*>(own->pixels) + y * own->pitch;
+    const auto* b = static_cast<const std::uint8_t*>(capped->pixels) + y * capped->pitch;
+    for (int x = 0; x < 3840 * 4; ++x) {
+      const int d = std::abs(a[x] - b[x]);
+      sum += d;
+      if (d > 64) ++far;
+    }
+  }
+  const double channels = 3840.0 * 2160 * 4;
+  EXPECT_LT(sum / channels, 0.2) << "on average";
+  EXPECT_LT(far, static_cast<long>(channels / 2000)) << "channels far apart";
+  // The picture's halves and the hill where they belong.
+  EXPECT_EQ(design_pixel(1000, 420), 0xff0000u);
+  EXPECT_EQ(design_pixel(1200, 420), 0x0000ffu);
+  EXPECT_EQ(design_pixel(1100, 250), backdrop_fill >> 8);
+  EXPECT_EQ(design_pixel(350, 990), 0x3fb56bu);
+  EXPECT_EQ(design_pixel(20, 980), 0x3fb56bu);
+  EXPECT_EQ(design_pixel(20, 770), backdrop_fill >> 8);
 }
 
 TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {

@@ -34,6 +34,14 @@ SDL_Rect cut(const SDL_Rect& a, const SDL_Rect& area) {
   return out;
 }
 
+// The rectangle grown outwards to the lines of a grid of `side` pixels, then cut to `area`.
+SDL_Rect on_grid(const SDL_Rect& r, int side, const SDL_Rect& area) {
+  const auto down = [side](int v) { return (v >= 0 ? v : v - side + 1) / side * side; };
+  const int x0 = down(r.x), y0 = down(r.y);
+  const int x1 = down(r.x + r.w + side - 1), y1 = down(r.y + r.h + side - 1);
+  return cut({x0, y0, x1 - x0, y1 - y0}, area);
+}
+
 // Joins rectangles that overlap until none do; beyond a few, one rectangle around them all.
 void merge(std::vector<SDL_Rect>& rects) {
   constexpr std::size_t most = 16;
@@ -62,7 +70,7 @@ void merge(std::vector<SDL_Rect>& rects) {
 bool DrawOp::looks_same(const DrawOp& o) const {
   return raster == o.raster && colour == o.colour && part == o.part &&
          (!part || same_rect(src, o.src)) && dst.x == o.dst.x && dst.y == o.dst.y &&
-         dst.w == o.dst.w && dst.h == o.dst.h && flip == o.flip &&
+         dst.w == o.dst.w && dst.h == o.dst.h && flip == o.flip && grid == o.grid &&
          (texture == nullptr) == (o.texture == nullptr);
 }
 
@@ -116,7 +124,8 @@ std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& be
   }
   for (SDL_Rect& r : rects) r = cut(r, area);
   std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-  // A scaled op is drawn whole or not at all: each rectangle that cuts one grows to hold it.
+  // A scaled op is drawn whole or not at all: each rectangle that cuts one grows to hold it;
+  // one drawn in a grid, to its grid's lines.
   bool grown = true;
   while (grown && !rects.empty()) {
     merge(rects);
@@ -126,7 +135,13 @@ std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& be
       const SDL_Rect seen = cut(op.reach(), area);
       if (seen.w <= 0 || seen.h <= 0) continue;
       for (SDL_Rect& r : rects) {
-        if (meet(r, seen) && !holds(r, seen)) {
+        if (op.grid > 0) {
+          const SDL_Rect aligned = on_grid(r, op.grid, area);
+          if (meet(r, seen) && !same_rect(r, aligned)) {
+            r = aligned;
+            grown = true;
+          }
+        } else if (meet(r, seen) && !holds(r, seen)) {
           r = joined(r, seen);
           grown = true;
         }
@@ -135,6 +150,18 @@ std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& be
   }
   return rects;
 }
+
+namespace {
+
+void copy(SDL_Renderer* renderer, const DrawOp& op) {
+  if (op.flip == SDL_FLIP_NONE && !op.part)
+    SDL_RenderCopyF(renderer, op.texture, nullptr, &op.dst);
+  else
+    SDL_RenderCopyExF(renderer, op.texture, op.part ? &op.src : nullptr, &op.dst, 0, nullptr,
+                      op.flip);
+}
+
+}  // namespace
 
 void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Rect& clip) {
   SDL_RenderSetClipRect(renderer, &clip);
@@ -148,11 +175,24 @@ void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Re
                              static_cast<Uint8>(op.colour >> 16),
                              static_cast<Uint8>(op.colour >> 8), a);
       SDL_RenderFillRectF(renderer, &op.dst);
-    } else if (op.flip == SDL_FLIP_NONE && !op.part) {
-      SDL_RenderCopyF(renderer, op.texture, nullptr, &op.dst);
+    } else if (op.grid > 0) {
+      // Square by square, each clipped to its square within the clip.
+      SDL_Rect seen{};
+      SDL_IntersectRect(&reach, &clip, &seen);
+      const int g = op.grid;
+      const auto down = [g](int v) { return (v >= 0 ? v : v - g + 1) / g * g; };
+      for (int y = down(seen.y); y < seen.y + seen.h; y += g) {
+        for (int x = down(seen.x); x < seen.x + seen.w; x += g) {
+          const SDL_Rect square{x, y, g, g};
+          SDL_Rect part{};
+          if (!SDL_IntersectRect(&square, &clip, &part)) continue;
+          SDL_RenderSetClipRect(renderer, &part);
+          copy(renderer, op);
+        }
+      }
+      SDL_RenderSetClipRect(renderer, &clip);
     } else {
-      SDL_RenderCopyExF(renderer, op.texture, op.part ? &op.src : nullptr, &op.dst, 0, nullptr,
-                        op.flip);
+      copy(renderer, op);
     }
   }
 }

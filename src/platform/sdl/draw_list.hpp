@@ -35,6 +35,10 @@ struct DrawOp {
   SDL_Rect src{};
   SDL_FRect dst{};
   SDL_RendererFlip flip = SDL_FLIP_NONE;
+  // Above 0, a scaled copy drawn as a grid of squares this many pixels a side (from the
+  // drawable's corner), each clipped to its square: a part of it is then drawn again exactly as
+  // in a whole draw, as long as the part is cut along the grid's lines.
+  int grid = 0;
 
   // Whether it draws the same pixels as `o`.
   bool looks_same(const DrawOp& o) const;
@@ -48,8 +52,9 @@ struct DrawOp {
 
 // Where the frame `now` differs from the frame `before`, both drawn into `area`: a few
 // rectangles inside it that hold every op which changed, came or went, and every scaled op
-// that overlaps them whole. Empty when nothing differs; nothing when the two cannot be told
-// apart in parts (the order of the layers changed, or an owner's layer is drawn twice).
+// that overlaps them whole, or, for one drawn in a grid, cut along its grid's lines. Empty when
+// nothing differs; nothing when the two cannot be told apart in parts (the order of the layers
+// changed, or an owner's layer is drawn twice).
 std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& before,
                                                    const std::vector<DrawOp>& now,
                                                    const SDL_Rect& area);

@@ -110,8 +110,12 @@ void ScreenPainter::fit_bound(const PixelRect& area) {
   budget_.pixels =
       std::min(options_.max_raster_pixels,
                std::ceil(options_.raster_area_factor * std::max(area.w, 1) * std::max(area.h, 1)));
+  const double area_pixels = static_cast<double>(std::max(area.w, 0)) * std::max(area.h, 0);
+  raster_scale_ = area_pixels > options_.max_raster_area && options_.max_raster_area > 0
+                      ? std::sqrt(options_.max_raster_area / area_pixels)
+                      : 1;
   if (options_.texture_bytes > 0) return;
-  const double design_bytes = 4.0 * std::max(area.w, 0) * std::max(area.h, 0);
+  const double design_bytes = 4.0 * area_pixels * raster_scale_ * raster_scale_;
   const auto bound = std::clamp(static_cast<std::size_t>(options_.texture_screens * design_bytes),
                                 options_.min_texture_bytes,
                                 std::max(options_.min_texture_bytes, options_.max_texture_bytes));
@@ -280,8 +284,9 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
       // scales still stretch it, as they do every layer.
       double aspect = image_aspect(l.image);
       if (aspect == 0 && lw > 0 && lh > 0) {
-        const RasterSize first = within(size_bucket(std::abs(lw * xscale * map.scale)),
-                                        size_bucket(std::abs(lh * yscale * map.scale)), budget_);
+        const double k = map.scale * raster_scale_;
+        const RasterSize first = within(size_bucket(std::abs(lw * xscale * k)),
+                                        size_bucket(std::abs(lh * yscale * k)), budget_);
         image(l, first.w, first.h);
         aspect = image_aspect(l.image);
       }
@@ -335,14 +340,16 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
     auto before = sizes_before_.find(which);
     settled = before != sizes_before_.end() && before->second == exact;
   }
-  int w = size_bucket(rect.w), h = size_bucket(rect.h);
+  // Above the raster scale's cap a raster is made smaller by it and drawn scaled up.
+  const double k = raster_scale_;
+  int w = size_bucket(rect.w * k), h = size_bucket(rect.h * k);
   // A settled shape larger than a sixteenth of the design area that reaches outside it is
   // made only where it shows.
   std::optional<RasterWindow> window;
   if (settled) {
     rect = whole;
-    w = exact.w;
-    h = exact.h;
+    w = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.w * k))) : exact.w;
+    h = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.h * k))) : exact.h;
     const bool shape_layer = l.type == Layer::Type::round_rect || l.type == Layer::Type::ellipse;
     const float x0 = std::max(rect.x, static_cast<float>(area_.x));
     const float y0 = std::max(rect.y, static_cast<float>(area_.y));
@@ -350,10 +357,22 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
     const float y1 = std::min(rect.y + rect.h, static_cast<float>(area_.y + area_.h));
     const bool clipped = x0 > rect.x || y0 > rect.y || x1 < rect.x + rect.w || y1 < rect.y + rect.h;
     if (shape_layer && clipped && flip == SDL_FLIP_NONE &&
-        static_cast<double>(w) * h * 16 > static_cast<double>(area_.w) * area_.h) {
-      window = RasterWindow{static_cast<int>(x0 - rect.x), static_cast<int>(y0 - rect.y),
-                            static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-      rect = {x0, y0, x1 - x0, y1 - y0};
+        static_cast<double>(exact.w) * exact.h * 16 > static_cast<double>(area_.w) * area_.h) {
+      if (k < 1) {
+        // The raster's pixels that cover the part that shows, and where they land.
+        const double sx = static_cast<double>(w) / rect.w, sy = static_cast<double>(h) / rect.h;
+        const int rx0 = static_cast<int>(std::floor((x0 - rect.x) * sx));
+        const int ry0 = static_cast<int>(std::floor((y0 - rect.y) * sy));
+        const int rx1 = std::min(w, static_cast<int>(std::ceil((x1 - rect.x) * sx)));
+        const int ry1 = std::min(h, static_cast<int>(std::ceil((y1 - rect.y) * sy)));
+        window = RasterWindow{rx0, ry0, rx1 - rx0, ry1 - ry0};
+        rect = {static_cast<float>(rect.x + rx0 / sx), static_cast<float>(rect.y + ry0 / sy),
+                static_cast<float>((rx1 - rx0) / sx), static_cast<float>((ry1 - ry0) / sy)};
+      } else {
+        window = RasterWindow{static_cast<int>(x0 - rect.x), static_cast<int>(y0 - rect.y),
+                              static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        rect = {x0, y0, x1 - x0, y1 - y0};
+      }
     }
   }
   const Texture* t = nullptr;
@@ -372,11 +391,12 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
   if (!t || !draw) return;
   // An image keeps its aspect, so its raster may be a pixel off the exact size: copied at its
   // own size it needs no scaling.
-  if (settled && std::abs(t->w - rect.w) <= 1 && std::abs(t->h - rect.h) <= 1) {
+  if (settled && k == 1 && std::abs(t->w - rect.w) <= 1 && std::abs(t->h - rect.h) <= 1) {
     rect.w = static_cast<float>(t->w);
     rect.h = static_cast<float>(t->h);
   }
   copy_op(which, *t, nullptr, rect, flip);
+  if (k < 1) ops_.back().grid = options_.scaled_grid;
 }
 
 void ScreenPainter::paint_beyond_budget(const Layer& l, LayerOf which, const Box& box,

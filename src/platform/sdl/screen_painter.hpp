@@ -9,7 +9,9 @@
 // animation reuses a few dozen rasters instead of making one a frame. Every raster keeps within
 // a pixel budget set by the window's size, whatever the screen data asks: a layer drawn larger
 // than that (at an extreme scale) is drawn only where it shows, a shape rasterised there alone
-// and a letter or an image from a raster within the budget, scaled up.
+// and a letter or an image from a raster within the budget, scaled up. In a window larger than
+// 2560x1600 every raster is made at that window's scale and drawn scaled up, in squares, so
+// that a part of the frame is drawn again exactly as the whole frame draws it.
 #pragma once
 
 #include <SDL.h>
@@ -64,6 +66,14 @@ struct PainterOptions {
   double raster_area_factor = 2;
   int max_raster_side = 8192;
   double max_raster_pixels = 4096.0 * 4096;
+  // Rasters are made at most at the scale of a design area of this many pixels (a 2560x1600
+  // window's), and in a larger window drawn scaled up: its own pixels are already 33 MB at 4K,
+  // and a learn screen's rasters there would take 15 MB more.
+  double max_raster_area = 2560.0 * 1600;
+  // Such a copy is drawn in squares of this many pixels, so that in motion only the squares
+  // where the frame changed are drawn again; SDL's scaled copy of one square needs a scratch
+  // copy of 64 KiB, below the size at which memory comes fresh from the system.
+  int scaled_grid = 128;
   // The most the bound may grow to hold the frame on screen (hold_the_screen): a 4K learn
   // screen's rasters take about 15 MB; a frame drawing more (layers at extreme scales, which
   // start-up refuses) makes them again as it draws instead of keeping them all.
@@ -126,7 +136,8 @@ class ScreenPainter {
     double cx, cy;
   };
 
-  // Sets the texture bound for the design area as it is drawn now, and the raster budget.
+  // Sets the texture bound for the design area as it is drawn now, the raster budget and the
+  // raster scale.
   void fit_bound(const PixelRect& area);
   // Raises the texture bound, if need be, to half as much again as the rasters the frame just
   // listed draws, so that a screen whose own rasters outgrow the bound (in a 4K window) does
@@ -180,6 +191,8 @@ class ScreenPainter {
   std::unordered_set<std::uint64_t> seen_;
   std::uint64_t serials_ = 0;
   RasterBudget budget_;
+  // Raster pixels a drawable pixel: 1, or less in a design area beyond max_raster_area.
+  double raster_scale_ = 1;
   std::size_t rasterised_ = 0;
 };
 
