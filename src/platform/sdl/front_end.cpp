@@ -12,6 +12,7 @@
 #include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/overlay.hpp"
+#include "platform/sdl/rasters_ahead.hpp"
 #include "platform/sdl/tick_counter.hpp"
 #include "platform/sdl/window_icon.hpp"
 
@@ -31,15 +32,11 @@ WindowPtr open_window(const FrontEndOptions& o) {
   // acts as the screen's own quit or close button (FrontEndOptions::back_kinds).
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
-  WindowSize size{0, 0};
 #else
-  SDL_Rect usable{0, 0, 0, 0};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
-  if (o.window) size = *o.window;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif
+  const WindowSize size = first_window_size(o).value_or(WindowSize{0, 0});
   WindowPtr w(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                size.w, size.h, flags));
   if (!w) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -75,6 +72,18 @@ void keep_large_blocks_apart() {
 }
 
 }  // namespace
+
+std::optional<WindowSize> first_window_size(const FrontEndOptions& o) {
+#ifdef __ANDROID__
+  (void)o;
+  return std::nullopt;
+#else
+  if (o.window) return *o.window;
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return fit_window(o.width, o.height, usable.w, usable.h);
+#endif
+}
 
 FrontEnd::FrontEnd(FrontEndOptions options)
     : options_(std::move(options)),
@@ -304,6 +313,7 @@ void FrontEnd::start(Runtime& rt, std::optional<ScreenId> first) {
   running_ = true;
   rt.start(first);
   opened_ = false;
+  if (options_.ahead) painter_->take(options_.ahead->take());
   painter_->prewarm(rt, box_);
   clock_.reset(now());
 }

@@ -54,6 +54,16 @@ bool outside(const Rect& r, const PixelRect& area) {
          r.y + r.h <= area.y;
 }
 
+// Says nothing: what a painter ahead of the renderer cannot make, the painter says when it tries.
+class QuietLog : public Log {
+ public:
+  void line(std::string_view) override {}
+};
+
+Placed placed(const Component& c) {
+  return {&c, c.x, c.y, c.xscale, c.yscale, &c.kind().picture()};
+}
+
 // The rectangle with its edges moved to the nearest whole pixels.
 SDL_FRect snapped(const SDL_FRect& r) {
   const float x0 = std::round(r.x), y0 = std::round(r.y);
@@ -88,10 +98,55 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
               std::string(info.name) == "software";
 }
 
+ScreenPainter::ScreenPainter(Planning, const SdlFiles& files, Log& log, PainterOptions options)
+    : renderer_(nullptr),
+      files_(files),
+      log_(log),
+      options_(options),
+      textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {}
+
 ScreenPainter::~ScreenPainter() {
   textures_.clear();
+  if (!font_) return;
   font_.reset();
   TTF_Quit();
+}
+
+HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown,
+                                             const Letterbox& box, const SdlFiles& files,
+                                             PainterOptions options) {
+  QuietLog quiet;
+  ScreenPainter planner(Planning{}, files, quiet, options);
+  std::vector<RasterJob> jobs;
+  planner.jobs_ = &jobs;
+  planner.prewarm(shown, box);
+  HandedRasters out;
+  for (const RasterJob& job : jobs) {
+    if (job.layer.type != Layer::Type::image) {
+      out.shapes.emplace(job.key, rasterise_shape(job.layer, job.w, job.h, job.part));
+      continue;
+    }
+    // As image() makes it.
+    const RwPtr rw = files.open(job.layer.image);
+    if (!rw) continue;
+    SurfacePtr s(is_svg(job.layer.image) ? IMG_LoadSizedSVG_RW(rw.get(), job.w, job.h)
+                                         : IMG_LoadPNG_RW(rw.get()));
+    if (s && s->w > 0 && s->h > 0) out.images.emplace(job.key, std::move(s));
+  }
+  return out;
+}
+
+void ScreenPainter::take(HandedRasters rasters) {
+  dropped_ += handed_.size();
+  handed_ = std::move(rasters);
+}
+
+bool ScreenPainter::planned(RasterJob job) {
+  if (!jobs_) return false;
+  const bool listed = std::any_of(jobs_->begin(), jobs_->end(),
+                                  [&](const RasterJob& j) { return j.key == job.key; });
+  if (!listed) jobs_->push_back(std::move(job));
+  return true;
 }
 
 void ScreenPainter::drop_textures() {
@@ -167,7 +222,8 @@ void ScreenPainter::list_ops(const Runtime& rt, const Letterbox& box) {
   std::stable_sort(order_.begin(), order_.end(),
                    [](const Component* a, const Component* b) { return a->depth > b->depth; });
   sizes_now_.clear();
-  for (const Component* c : order_) paint(*c, c->xscale, c->yscale, box.map, true, Sizing::settle);
+  for (const Component* c : order_)
+    paint(placed(*c), c->xscale, c->yscale, box.map, true, Sizing::settle);
   std::swap(sizes_before_, sizes_now_);
   hold_the_screen();
 }
@@ -253,25 +309,35 @@ void ScreenPainter::copy_op(LayerOf which, const Texture& t, const SDL_Rect* src
 }
 
 void ScreenPainter::prewarm(const Runtime& rt, const Letterbox& box) {
+  std::vector<Placed> shown;
+  for (const auto& c : rt.components())
+    if (c->alive()) shown.push_back(placed(*c));
+  prewarm(shown, box);
+}
+
+void ScreenPainter::prewarm(const std::vector<Placed>& shown, const Letterbox& box) {
   ++frame_;
   fit_bound(box.area);
   // What shows in the first frame is taken as settled; a component at scale 0 is about to
   // grow, through size buckets.
   sizes_now_.clear();
-  for (const auto& c : rt.components()) {
-    if (!c->alive()) continue;
-    const bool hidden = c->xscale == 0 || c->yscale == 0;
+  for (const Placed& p : shown) {
+    const bool hidden = p.xscale == 0 || p.yscale == 0;
     if (hidden)
-      paint(*c, 1, 1, box.map, false, Sizing::bucket);
+      paint(p, 1, 1, box.map, false, Sizing::bucket);
     else
-      paint(*c, c->xscale, c->yscale, box.map, false, Sizing::exact);
+      paint(p, p.xscale, p.yscale, box.map, false, Sizing::exact);
   }
   std::swap(sizes_before_, sizes_now_);
+  // Handed rasters are for this prewarm alone.
+  dropped_ += handed_.size();
+  handed_ = {};
 }
 
-void ScreenPainter::paint(const Component& c, double xscale, double yscale,
+void ScreenPainter::paint(const Placed& c, double xscale, double yscale,
                           const DesignToPixels& map, bool draw, Sizing sizing) {
-  const Picture& p = c.kind().picture();
+  if (!c.picture) return;
+  const Picture& p = *c.picture;
   for (std::size_t i = 0; i < p.layers.size(); ++i) {
     const Layer& l = p.layers[i];
     double lx = l.x, ly = l.y, lw = l.w, lh = l.h;
@@ -308,7 +374,7 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
     if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.w) ||
         !std::isfinite(box.h) || !std::isfinite(box.cx) || !std::isfinite(box.cy))
       continue;
-    paint_layer(l, {&c, i}, box, static_cast<SDL_RendererFlip>(flip), draw, sizing);
+    paint_layer(l, {c.owner, i}, box, static_cast<SDL_RendererFlip>(flip), draw, sizing);
   }
 }
 
@@ -486,6 +552,18 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
   if (const Texture* t = textures_.find(key)) return t;
   const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
   if (part.w <= 0 || part.h <= 0) return nullptr;
+  if (planned({key, l, w, h, part})) return nullptr;
+  const auto handed = handed_.shapes.find(key);
+  if (handed == handed_.shapes.end()) return keep_shape(key, l, w, h, part, nullptr);
+  const Texture* t = keep_shape(key, l, w, h, part, &handed->second);
+  handed_.shapes.erase(handed);
+  ++taken_;
+  return t;
+}
+
+const ScreenPainter::Texture* ScreenPainter::keep_shape(const std::string& key, const Layer& l,
+                                                        int w, int h, const RasterWindow& part,
+                                                        const Raster* raster) {
   if (software_) {
     // The software renderer's texture is plain memory: the shape is made right there, without
     // a copy of its own beside it (7.5 MB for a backdrop's hill in a 4K window).
@@ -494,20 +572,31 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
     void* pixels = nullptr;
     int pitch = 0;
     if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-      rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
-                           static_cast<std::size_t>(pitch) / 4);
+      if (raster) {
+        for (int y = 0; y < part.h; ++y)
+          std::copy_n(raster->pixels.data() + static_cast<std::size_t>(y) * raster->w, part.w,
+                      reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + y * pitch));
+      } else {
+        rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
+                             static_cast<std::size_t>(pitch) / 4);
+      }
       SDL_UnlockTexture(tex);
     }
     return keep(key, tex, part.w, part.h);
   }
-  const Raster r = rasterise_shape(l, w, h, part);
-  SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
-  if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.w * 4);
-  return keep(key, tex, r.w, r.h);
+  Raster made;
+  if (!raster) {
+    made = rasterise_shape(l, w, h, part);
+    raster = &made;
+  }
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, raster->w, raster->h);
+  if (tex) SDL_UpdateTexture(tex, nullptr, raster->pixels.data(), raster->w * 4);
+  return keep(key, tex, raster->w, raster->h);
 }
 
 const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h) {
+  if (jobs_) return nullptr;  // letters need the font, which only the painter opens
   const RasterSize fit = within(w, h, budget_);
   w = fit.w;
   h = fit.h;
@@ -571,7 +660,14 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
     failed_.insert(l.image);
     return nullptr;
   };
-  if (!svg) {
+  // Taken as it is: it was made by this function's own steps, the checks below among them.
+  SurfacePtr handed;
+  if (const auto it = handed_.images.find(key); it != handed_.images.end()) {
+    handed = std::move(it->second);
+    handed_.images.erase(it);
+    ++taken_;
+  }
+  if (!svg && !handed) {
     // Decoding takes four bytes a pixel, so the size the header declares is checked first.
     // The limit is the budget's fixed one, not the window's: a picture's own size does not
     // change with the window.
@@ -585,9 +681,12 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
                        std::to_string(options_.max_raster_side) + " a side, " +
                        number(options_.max_raster_pixels) + " in all)");
   }
-  SDL_Surface* s = nullptr;
-  if (const RwPtr rw = files_.open(l.image))
-    s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());
+  if (planned({key, l, w, h, {}})) return nullptr;
+  SDL_Surface* s = handed.release();
+  if (!s) {
+    if (const RwPtr rw = files_.open(l.image))
+      s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());
+  }
   if (!s || s->w <= 0 || s->h <= 0) {
     if (s) SDL_FreeSurface(s);
     return leave_out(s ? "empty" : IMG_GetError());

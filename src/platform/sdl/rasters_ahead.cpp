@@ -1,0 +1,74 @@
+#include "platform/sdl/rasters_ahead.hpp"
+
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "runtime/kind.hpp"
+
+namespace wg {
+
+RastersAhead::RastersAhead(const SdlFiles& files) {
+  try {
+    made_ = std::async(std::launch::async, [&files, screen = screen_.get_future(),
+                                            box = box_.get_future()]() mutable {
+      const Shown shown = screen.get();
+      const Letterbox at = box.get();
+      return ScreenPainter::rasterise_ahead(shown.placed, at, files);
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the painter makes the rasters on the main thread.
+  }
+}
+
+RastersAhead::~RastersAhead() { finish(); }
+
+void RastersAhead::tell_screen(const Screen& screen) {
+  const std::lock_guard lock(told_);
+  if (screen_told_) return;
+  screen_told_ = true;
+  try {
+    Shown shown;
+    shown.pictures.reserve(screen.placements.size());
+    for (const Placement& p : screen.placements) {
+      if (!p.kind || !p.kind->has_picture()) continue;
+      shown.pictures.push_back(p.kind->picture());
+      shown.placed.push_back({&shown.pictures.back(), p.x, p.y, p.xscale, p.yscale,
+                              &shown.pictures.back()});
+    }
+    screen_.set_value(std::move(shown));
+  } catch (const std::exception&) {
+    screen_.set_exception(std::current_exception());
+  }
+}
+
+void RastersAhead::tell_letterbox(const Letterbox& box) {
+  const std::lock_guard lock(told_);
+  if (box_told_) return;
+  box_told_ = true;
+  box_.set_value(box);
+}
+
+HandedRasters RastersAhead::take() {
+  if (!made_.valid()) return {};
+  try {
+    return made_.get();
+  } catch (const std::exception&) {
+    // Never told, or out of memory: the painter makes them itself.
+    return {};
+  }
+}
+
+void RastersAhead::finish() {
+  {
+    const std::lock_guard lock(told_);
+    const auto none = [] { return std::make_exception_ptr(std::runtime_error("not told")); };
+    if (!screen_told_) screen_.set_exception(none());
+    if (!box_told_) box_.set_exception(none());
+    screen_told_ = box_told_ = true;
+  }
+  if (made_.valid()) made_.wait();
+}
+
+}  // namespace wg
