@@ -136,8 +136,8 @@ std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound
   define_kinds(d->kinds, *d);
 
   const std::string screens = "screens.json";
-  d->screen_data = load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found,
-                                    first_found);
+  d->screen_data =
+      load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found, first_found);
   const std::string file = files.name(screens);
   d->catalogue->check(d->screens(), file);
   check_quiz_screens(d->screens(), d->kinds, file);

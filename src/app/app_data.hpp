@@ -32,8 +32,7 @@ class AppData {
   // `found` is told the design size as soon as it is read, `first_found` the first screen.
   static std::unique_ptr<AppData> load_unchecked(const Files& files, const DesignFound& found = {},
                                                  const FirstScreenFound& first_found = {});
-  static std::unique_ptr<AppData> load_unchecked(const Files&& files,
-                                                 const DesignFound& found = {},
+  static std::unique_ptr<AppData> load_unchecked(const Files&& files, const DesignFound& found = {},
                                                  const FirstScreenFound& first_found = {}) = delete;
 
   // The first fault among the picture files the layers name and the sound files, in that

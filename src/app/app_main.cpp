@@ -132,8 +132,12 @@ Loading load_in_background(const wg::Files& files, DesignTold& told, wg::Rasters
   auto load = [&files, &told, &ahead] {
     struct End {
       DesignTold& told;
-      ~End() { told.end(); }
-    } end{told};
+      wg::RastersAhead& ahead;
+      ~End() {
+        told.end();
+        ahead.tell_no_screen();
+      }
+    } end{told, ahead};
     return in_c_locale([&files, &told, &ahead] {
       return wg::AppData::load_unchecked(
           files, [&told](double w, double h) { told.tell(w, h); },
@@ -354,8 +358,7 @@ int wg::app_main(AppProbe* probe) {
     SDL_Quit();
     return 1;
   }
-  const int status =
-      run_app(files, loading, std::move(size), ahead, probe, std::move(environment));
+  const int status = run_app(files, loading, std::move(size), ahead, probe, std::move(environment));
   SDL_Quit();
   return status;
 }

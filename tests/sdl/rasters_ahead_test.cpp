@@ -113,8 +113,8 @@ TEST_F(RealFirstScreens, HandedRastersAreTakenInPlaceOfMakingThemAndDrawTheSameB
     int w, h;
   };
   // The app's window on a full HD display, a large and a small one, bars beside and above.
-  const Case cases[] = {{"rm_intro", 1382, 864},    {"rm_intro", 2560, 1600},
-                        {"rm_intro", 1000, 500},    {"rm_intro", 640, 800},
+  const Case cases[] = {{"rm_intro", 1382, 864},     {"rm_intro", 2560, 1600},
+                        {"rm_intro", 1000, 500},     {"rm_intro", 640, 800},
                         {"rm_main_menu", 1382, 864}, {"rm_main_menu", 2560, 1600},
                         {"rm_main_menu", 1000, 500}};
   for (const Case& c : cases) {
@@ -171,6 +171,17 @@ TEST_F(RealFirstScreens, NothingIsHandedOverWhenEitherIsNeverTold) {
     ahead.finish();  // the load failed, or the window never opened
     EXPECT_EQ(ahead.take().size(), 0u);
     ahead.tell_screen(screen("rm_intro"));  // too late: does nothing
+    EXPECT_EQ(ahead.take().size(), 0u);
+  }
+  {
+    RastersAhead ahead(files);
+    ahead.tell_screen(screen("rm_intro"));
+    EXPECT_EQ(ahead.take().size(), 0u) << "a window of no size known beforehand is not waited for";
+  }
+  {
+    RastersAhead ahead(files);
+    ahead.tell_letterbox(box(1382, 864));
+    ahead.tell_no_screen();  // the load failed before the first screen
     EXPECT_EQ(ahead.take().size(), 0u);
   }
   RastersAhead ahead(files);

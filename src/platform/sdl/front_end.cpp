@@ -95,6 +95,8 @@ FrontEnd::FrontEnd(FrontEndOptions options)
   set_window_icon(window_.get(), options_.files->open("icon/wordgarden.png").release());
   painter_.emplace(renderer_.get(), *options_.files, *options_.log);
   relayout();
+  // Their textures are made now, while the data may still be loading.
+  if (options_.ahead) painter_->take(options_.ahead->take());
 }
 
 FrontEnd::~FrontEnd() {
@@ -313,7 +315,6 @@ void FrontEnd::start(Runtime& rt, std::optional<ScreenId> first) {
   running_ = true;
   rt.start(first);
   opened_ = false;
-  if (options_.ahead) painter_->take(options_.ahead->take());
   painter_->prewarm(rt, box_);
   clock_.reset(now());
 }

@@ -48,8 +48,8 @@ struct FrontEndOptions {
   // releases, the first live one in component order: the screen's own quit or close button.
   // Empty: Back does nothing.
   std::vector<std::string> back_kinds;
-  // The first screen's rasters, made on another thread, which the first prewarm takes; may be
-  // null.
+  // The first screen's rasters, made on another thread: their textures are made as the window
+  // opens, and the first prewarm takes them; may be null.
   RastersAhead* ahead = nullptr;
 };
 

@@ -11,18 +11,20 @@ namespace wg {
 
 RastersAhead::RastersAhead(const SdlFiles& files) {
   try {
-    made_ = std::async(std::launch::async, [&files, screen = screen_.get_future(),
-                                            box = box_.get_future()]() mutable {
-      const Shown shown = screen.get();
-      const Letterbox at = box.get();
-      return ScreenPainter::rasterise_ahead(shown.placed, at, files);
-    });
+    made_ = std::async(std::launch::async,
+                       [&files, screen = screen_.get_future(), box = box_.get_future()]() mutable {
+                         const Shown shown = screen.get();
+                         const Letterbox at = box.get();
+                         return ScreenPainter::rasterise_ahead(shown.placed, at, files);
+                       });
   } catch (const std::system_error&) {
     // No thread to be had: the painter makes the rasters on the main thread.
   }
 }
 
-RastersAhead::~RastersAhead() { finish(); }
+RastersAhead::~RastersAhead() {
+  finish();
+}
 
 void RastersAhead::tell_screen(const Screen& screen) {
   const std::lock_guard lock(told_);
@@ -34,13 +36,20 @@ void RastersAhead::tell_screen(const Screen& screen) {
     for (const Placement& p : screen.placements) {
       if (!p.kind || !p.kind->has_picture()) continue;
       shown.pictures.push_back(p.kind->picture());
-      shown.placed.push_back({&shown.pictures.back(), p.x, p.y, p.xscale, p.yscale,
-                              &shown.pictures.back()});
+      shown.placed.push_back(
+          {&shown.pictures.back(), p.x, p.y, p.xscale, p.yscale, &shown.pictures.back()});
     }
     screen_.set_value(std::move(shown));
   } catch (const std::exception&) {
     screen_.set_exception(std::current_exception());
   }
+}
+
+void RastersAhead::tell_no_screen() {
+  const std::lock_guard lock(told_);
+  if (screen_told_) return;
+  screen_told_ = true;
+  screen_.set_exception(std::make_exception_ptr(std::runtime_error("no screen")));
 }
 
 void RastersAhead::tell_letterbox(const Letterbox& box) {
@@ -51,6 +60,11 @@ void RastersAhead::tell_letterbox(const Letterbox& box) {
 }
 
 HandedRasters RastersAhead::take() {
+  {
+    const std::lock_guard lock(told_);
+    if (!box_told_) box_.set_exception(std::make_exception_ptr(std::runtime_error("no window")));
+    box_told_ = true;
+  }
   if (!made_.valid()) return {};
   try {
     return made_.get();

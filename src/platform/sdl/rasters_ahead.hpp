@@ -28,7 +28,11 @@ class RastersAhead {
   // the first telling of each counts.
   void tell_screen(const Screen& screen);
   void tell_letterbox(const Letterbox& box);
-  // Waits for the rasters and hands them over; none when there are none, or taken before.
+  // The load has ended: a screen not told by now never will be, and take() does not wait for
+  // it.
+  void tell_no_screen();
+  // Waits for the rasters and hands them over; none when there are none, or taken before. A
+  // letterbox not told by now is not waited for.
   HandedRasters take();
   // Tells the thread that nothing more is coming, and waits for it to end.
   void finish();

@@ -106,15 +106,15 @@ ScreenPainter::ScreenPainter(Planning, const SdlFiles& files, Log& log, PainterO
       textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {}
 
 ScreenPainter::~ScreenPainter() {
+  handed_.clear();
   textures_.clear();
   if (!font_) return;
   font_.reset();
   TTF_Quit();
 }
 
-HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown,
-                                             const Letterbox& box, const SdlFiles& files,
-                                             PainterOptions options) {
+HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, const Letterbox& box,
+                                             const SdlFiles& files, PainterOptions options) {
   QuietLog quiet;
   ScreenPainter planner(Planning{}, files, quiet, options);
   std::vector<RasterJob> jobs;
@@ -137,8 +137,21 @@ HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown,
 }
 
 void ScreenPainter::take(HandedRasters rasters) {
-  dropped_ += handed_.size();
-  handed_ = std::move(rasters);
+  for (auto& [key, raster] : rasters.shapes)
+    if (auto t = made(texture_of(raster), raster.w, raster.h)) handed_.emplace(key, std::move(*t));
+  for (auto& [key, surface] : rasters.images)
+    if (auto t =
+            made(SDL_CreateTextureFromSurface(renderer_, surface.get()), surface->w, surface->h))
+      handed_.emplace(key, std::move(*t));
+}
+
+const ScreenPainter::Texture* ScreenPainter::handed(const std::string& key) {
+  const auto it = handed_.find(key);
+  if (it == handed_.end()) return nullptr;
+  Texture t = std::move(it->second);
+  handed_.erase(it);
+  ++taken_;
+  return keep(key, std::move(t));
 }
 
 bool ScreenPainter::planned(RasterJob job) {
@@ -150,6 +163,7 @@ bool ScreenPainter::planned(RasterJob job) {
 }
 
 void ScreenPainter::drop_textures() {
+  handed_.clear();
   ops_.clear();
   ops_before_.clear();
   drawn_ = false;
@@ -331,11 +345,11 @@ void ScreenPainter::prewarm(const std::vector<Placed>& shown, const Letterbox& b
   std::swap(sizes_before_, sizes_now_);
   // Handed rasters are for this prewarm alone.
   dropped_ += handed_.size();
-  handed_ = {};
+  handed_.clear();
 }
 
-void ScreenPainter::paint(const Placed& c, double xscale, double yscale,
-                          const DesignToPixels& map, bool draw, Sizing sizing) {
+void ScreenPainter::paint(const Placed& c, double xscale, double yscale, const DesignToPixels& map,
+                          bool draw, Sizing sizing) {
   if (!c.picture) return;
   const Picture& p = *c.picture;
   for (std::size_t i = 0; i < p.layers.size(); ++i) {
@@ -504,18 +518,27 @@ void ScreenPainter::paint_beyond_budget(const Layer& l, LayerOf which, const Box
   copy_op(which, *t, &src, dst, flip);
 }
 
-const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
-                                                  int w, int h) {
+std::optional<ScreenPainter::Texture> ScreenPainter::made(SDL_Texture* texture, int w, int h) {
   if (!texture) {
     log_.line(std::string("wordgarden: cannot make a texture: ") + SDL_GetError());
-    return nullptr;
+    return std::nullopt;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return Texture{TexturePtr(texture), w, h, ++serials_, 0};
+}
+
+const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
+                                                  int w, int h) {
+  std::optional<Texture> t = made(texture, w, h);
+  return t ? keep(key, std::move(*t)) : nullptr;
+}
+
+const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Texture texture) {
   ++rasterised_;
-  const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  const auto bytes = static_cast<std::size_t>(texture.w) * static_cast<std::size_t>(texture.h) * 4;
   // Rasters the frame being listed draws stay until it is drawn.
-  return &textures_.put(key, Texture{TexturePtr(texture), w, h, ++serials_, 0}, bytes,
+  return &textures_.put(key, std::move(texture), bytes,
                         [this](const Texture& t) { return t.frame == frame_; });
 }
 
@@ -553,17 +576,7 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
   const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
   if (part.w <= 0 || part.h <= 0) return nullptr;
   if (planned({key, l, w, h, part})) return nullptr;
-  const auto handed = handed_.shapes.find(key);
-  if (handed == handed_.shapes.end()) return keep_shape(key, l, w, h, part, nullptr);
-  const Texture* t = keep_shape(key, l, w, h, part, &handed->second);
-  handed_.shapes.erase(handed);
-  ++taken_;
-  return t;
-}
-
-const ScreenPainter::Texture* ScreenPainter::keep_shape(const std::string& key, const Layer& l,
-                                                        int w, int h, const RasterWindow& part,
-                                                        const Raster* raster) {
+  if (const Texture* t = handed(key)) return t;
   if (software_) {
     // The software renderer's texture is plain memory: the shape is made right there, without
     // a copy of its own beside it (7.5 MB for a backdrop's hill in a 4K window).
@@ -572,27 +585,35 @@ const ScreenPainter::Texture* ScreenPainter::keep_shape(const std::string& key, 
     void* pixels = nullptr;
     int pitch = 0;
     if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-      if (raster) {
-        for (int y = 0; y < part.h; ++y)
-          std::copy_n(raster->pixels.data() + static_cast<std::size_t>(y) * raster->w, part.w,
-                      reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + y * pitch));
-      } else {
-        rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
-                             static_cast<std::size_t>(pitch) / 4);
-      }
+      rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
+                           static_cast<std::size_t>(pitch) / 4);
       SDL_UnlockTexture(tex);
     }
     return keep(key, tex, part.w, part.h);
   }
-  Raster made;
-  if (!raster) {
-    made = rasterise_shape(l, w, h, part);
-    raster = &made;
+  const Raster r = rasterise_shape(l, w, h, part);
+  return keep(key, texture_of(r), r.w, r.h);
+}
+
+SDL_Texture* ScreenPainter::texture_of(const Raster& r) {
+  if (!software_) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+    if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.w * 4);
+    return tex;
   }
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, raster->w, raster->h);
-  if (tex) SDL_UpdateTexture(tex, nullptr, raster->pixels.data(), raster->w * 4);
-  return keep(key, tex, raster->w, raster->h);
+  // As shape() makes it with the software renderer, from pixels made elsewhere.
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < r.h; ++y)
+      std::copy_n(r.pixels.data() + static_cast<std::size_t>(y) * r.w, r.w,
+                  reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + y * pitch));
+    SDL_UnlockTexture(tex);
+  }
+  return tex;
 }
 
 const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h) {
@@ -661,13 +682,11 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
     return nullptr;
   };
   // Taken as it is: it was made by this function's own steps, the checks below among them.
-  SurfacePtr handed;
-  if (const auto it = handed_.images.find(key); it != handed_.images.end()) {
-    handed = std::move(it->second);
-    handed_.images.erase(it);
-    ++taken_;
+  if (const Texture* t = handed(key)) {
+    aspects_.emplace(l.image, static_cast<double>(t->w) / t->h);
+    return t;
   }
-  if (!svg && !handed) {
+  if (!svg) {
     // Decoding takes four bytes a pixel, so the size the header declares is checked first.
     // The limit is the budget's fixed one, not the window's: a picture's own size does not
     // change with the window.
@@ -682,11 +701,9 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
                        number(options_.max_raster_pixels) + " in all)");
   }
   if (planned({key, l, w, h, {}})) return nullptr;
-  SDL_Surface* s = handed.release();
-  if (!s) {
-    if (const RwPtr rw = files_.open(l.image))
-      s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());
-  }
+  SDL_Surface* s = nullptr;
+  if (const RwPtr rw = files_.open(l.image))
+    s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());
   if (!s || s->w <= 0 || s->h <= 0) {
     if (s) SDL_FreeSurface(s);
     return leave_out(s ? "empty" : IMG_GetError());

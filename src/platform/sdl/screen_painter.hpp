@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -116,8 +117,9 @@ class ScreenPainter {
   // cannot be made is left out without a word (the painter says it when it tries).
   static HandedRasters rasterise_ahead(const std::vector<Placed>& shown, const Letterbox& box,
                                        const SdlFiles& files, PainterOptions options = {});
-  // Rasters the next prewarm takes in place of making them, each only for its own key (the
-  // same layer at the same size, hence the same pixels); what it does not take is dropped.
+  // Makes textures of these rasters now (while the main thread waits for the data), which the
+  // next prewarm takes in place of making them, each only for its own key (the same layer at
+  // the same size, hence the same pixels); what it does not take is dropped.
   void take(HandedRasters rasters);
   // How many handed rasters were taken, and how many dropped unused.
   std::size_t taken() const { return taken_; }
@@ -192,11 +194,14 @@ class ScreenPainter {
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
   const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h);
-  // A shape's pixels in a texture: written straight into its memory with the software
-  // renderer, else copied from `raster` (made here when not given).
-  const Texture* keep_shape(const std::string& key, const Layer& l, int w, int h,
-                            const RasterWindow& part, const Raster* raster);
-  // Lists the job in planning, else says whether the handed rasters hold it.
+  const Texture* keep(const std::string& key, Texture texture);
+  // A texture with the painter's settings, or none (said on the log) when it was not made.
+  std::optional<Texture> made(SDL_Texture* texture, int w, int h);
+  // A texture holding the raster's pixels.
+  SDL_Texture* texture_of(const Raster& raster);
+  // The texture made of a handed raster for `key`, moved into the cache; null when none.
+  const Texture* handed(const std::string& key);
+  // In planning, lists the job (once a key) and says so.
   bool planned(RasterJob job);
   // The image's width over its height: for an SVG the size it declares, else learnt from its
   // first raster; 0 until then.
@@ -230,7 +235,7 @@ class ScreenPainter {
   std::size_t rasterised_ = 0;
   // Planning (rasterise_ahead): the jobs listed, by key; else the rasters handed over.
   std::vector<RasterJob>* jobs_ = nullptr;
-  HandedRasters handed_;
+  std::unordered_map<std::string, Texture> handed_;
   std::size_t taken_ = 0, dropped_ = 0;
 };
 
