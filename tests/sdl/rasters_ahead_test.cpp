@@ -57,6 +57,16 @@ Frame first_frame(const Runtime& rt, const SdlFiles& files, int w, int h, double
   return f;
 }
 
+// Every part the threads made, as the front end takes them.
+HandedRasters taken(RastersAhead& ahead) {
+  HandedRasters all;
+  while (std::optional<HandedRasters> part = ahead.take()) {
+    all.shapes.merge(part->shapes);
+    all.images.merge(part->images);
+  }
+  return all;
+}
+
 bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
   if (a->w != b->w || a->h != b->h) return false;
   for (int y = 0; y < a->h; ++y) {
@@ -123,7 +133,7 @@ TEST_F(RealFirstScreens, HandedRastersAreTakenInPlaceOfMakingThemAndDrawTheSameB
     ASSERT_TRUE(ahead.started());
     ahead.tell_screen(screen(c.screen));
     ahead.tell_letterbox(box(c.w, c.h));
-    HandedRasters handed = ahead.take();
+    HandedRasters handed = taken(ahead);
     const std::size_t count = handed.size();
     EXPECT_GE(count, 2u) << "the backdrop's shapes at least";
 
@@ -145,7 +155,7 @@ TEST_F(RealFirstScreens, RastersForAnotherWindowSizeAreDroppedAndTheFrameIsTheSa
   RastersAhead ahead(files);
   ahead.tell_screen(screen("rm_intro"));
   ahead.tell_letterbox(box(1382, 864));  // the window then opens at another size
-  handed = ahead.take();
+  handed = taken(ahead);
   const std::size_t count = handed.size();
   ASSERT_GT(count, 0u);
   const Runtime& r = open("rm_intro");
@@ -169,26 +179,26 @@ TEST_F(RealFirstScreens, NothingIsHandedOverWhenEitherIsNeverTold) {
     if (c.screen) ahead.tell_screen(screen("rm_intro"));
     if (c.letterbox) ahead.tell_letterbox(box(1382, 864));
     ahead.finish();  // the load failed, or the window never opened
-    EXPECT_EQ(ahead.take().size(), 0u);
+    EXPECT_EQ(taken(ahead).size(), 0u);
     ahead.tell_screen(screen("rm_intro"));  // too late: does nothing
-    EXPECT_EQ(ahead.take().size(), 0u);
+    EXPECT_EQ(taken(ahead).size(), 0u);
   }
   {
     RastersAhead ahead(files);
     ahead.tell_screen(screen("rm_intro"));
-    EXPECT_EQ(ahead.take().size(), 0u) << "a window of no size known beforehand is not waited for";
+    EXPECT_EQ(taken(ahead).size(), 0u) << "a window of no size known beforehand is not waited for";
   }
   {
     RastersAhead ahead(files);
     ahead.tell_letterbox(box(1382, 864));
     ahead.tell_no_screen();  // the load failed before the first screen
-    EXPECT_EQ(ahead.take().size(), 0u);
+    EXPECT_EQ(taken(ahead).size(), 0u);
   }
   RastersAhead ahead(files);
   ahead.tell_letterbox(box(1382, 864));
   ahead.tell_screen(screen("rm_intro"));
-  EXPECT_GT(ahead.take().size(), 0u);
-  EXPECT_EQ(ahead.take().size(), 0u) << "taken once";
+  EXPECT_GT(taken(ahead).size(), 0u);
+  EXPECT_FALSE(ahead.take()) << "taken once";
 }
 
 TEST(RastersAhead, APictureThatCannotBeMadeIsLeftToThePainterWhichSaysIt) {
@@ -215,7 +225,7 @@ TEST(RastersAhead, APictureThatCannotBeMadeIsLeftToThePainterWhichSaysIt) {
   RastersAhead ahead(files);
   ahead.tell_screen(shown);
   ahead.tell_letterbox(fit_letterbox(1600, 1000, 800, 500));
-  HandedRasters handed = ahead.take();
+  HandedRasters handed = taken(ahead);
   EXPECT_EQ(handed.shapes.size(), 1u);
   EXPECT_EQ(handed.images.size(), 0u);
 

@@ -96,7 +96,9 @@ FrontEnd::FrontEnd(FrontEndOptions options)
   painter_.emplace(renderer_.get(), *options_.files, *options_.log);
   relayout();
   // Their textures are made now, while the data may still be loading.
-  if (options_.ahead) painter_->take(options_.ahead->take());
+  if (options_.ahead)
+    while (std::optional<HandedRasters> part = options_.ahead->take())
+      painter_->take(std::move(*part));
 }
 
 FrontEnd::~FrontEnd() {

@@ -10,15 +10,18 @@
 namespace wg {
 
 RastersAhead::RastersAhead(const SdlFiles& files) {
+  const std::shared_future<Shown> screen = screen_.get_future().share();
+  const std::shared_future<Letterbox> box = box_.get_future().share();
+  // The shapes on one thread, the pictures (the intro's SVG, the longest to make) on another.
   try {
-    made_ = std::async(std::launch::async,
-                       [&files, screen = screen_.get_future(), box = box_.get_future()]() mutable {
-                         const Shown shown = screen.get();
-                         const Letterbox at = box.get();
-                         return ScreenPainter::rasterise_ahead(shown.placed, at, files);
-                       });
+    for (const RastersOf which : {RastersOf::shapes, RastersOf::images}) {
+      made_.push_back(std::async(std::launch::async, [&files, screen, box, which] {
+        const Shown& shown = screen.get();
+        return ScreenPainter::rasterise_ahead(shown.placed, box.get(), files, which);
+      }));
+    }
   } catch (const std::system_error&) {
-    // No thread to be had: the painter makes the rasters on the main thread.
+    // No thread to be had: the painter makes the rest on the main thread.
   }
 }
 
@@ -59,19 +62,20 @@ void RastersAhead::tell_letterbox(const Letterbox& box) {
   box_.set_value(box);
 }
 
-HandedRasters RastersAhead::take() {
+std::optional<HandedRasters> RastersAhead::take() {
   {
     const std::lock_guard lock(told_);
     if (!box_told_) box_.set_exception(std::make_exception_ptr(std::runtime_error("no window")));
     box_told_ = true;
   }
-  if (!made_.valid()) return {};
-  try {
-    return made_.get();
-  } catch (const std::exception&) {
-    // Never told, or out of memory: the painter makes them itself.
-    return {};
+  while (taken_ < made_.size()) {
+    try {
+      return made_[taken_++].get();
+    } catch (const std::exception&) {
+      // Never told, or out of memory: the painter makes them itself.
+    }
   }
+  return std::nullopt;
 }
 
 void RastersAhead::finish() {
@@ -82,7 +86,8 @@ void RastersAhead::finish() {
     if (!box_told_) box_.set_exception(none());
     screen_told_ = box_told_ = true;
   }
-  if (made_.valid()) made_.wait();
+  for (auto& made : made_)
+    if (made.valid()) made.wait();
 }
 
 }  // namespace wg

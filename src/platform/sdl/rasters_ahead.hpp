@@ -8,6 +8,7 @@
 
 #include <future>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/sdl/letterbox.hpp"
@@ -31,13 +32,14 @@ class RastersAhead {
   // The load has ended: a screen not told by now never will be, and take() does not wait for
   // it.
   void tell_no_screen();
-  // Waits for the rasters and hands them over; none when there are none, or taken before. A
-  // letterbox not told by now is not waited for.
-  HandedRasters take();
+  // Waits for the next part of the rasters (the shapes, then the pictures) and hands it over;
+  // none when every part has been taken or failed. A letterbox not told by now is not waited
+  // for.
+  std::optional<HandedRasters> take();
   // Tells the thread that nothing more is coming, and waits for it to end.
   void finish();
   // Whether the thread was started.
-  bool started() const { return made_.valid(); }
+  bool started() const { return !made_.empty(); }
 
  private:
   struct Shown {
@@ -49,7 +51,8 @@ class RastersAhead {
   bool screen_told_ = false, box_told_ = false;
   std::promise<Shown> screen_;
   std::promise<Letterbox> box_;
-  std::future<HandedRasters> made_;
+  std::vector<std::future<HandedRasters>> made_;
+  std::size_t taken_ = 0;
 };
 
 }  // namespace wg

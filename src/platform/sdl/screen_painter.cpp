@@ -114,7 +114,8 @@ ScreenPainter::~ScreenPainter() {
 }
 
 HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, const Letterbox& box,
-                                             const SdlFiles& files, PainterOptions options) {
+                                             const SdlFiles& files, RastersOf which,
+                                             PainterOptions options) {
   QuietLog quiet;
   ScreenPainter planner(Planning{}, files, quiet, options);
   std::vector<RasterJob> jobs;
@@ -122,7 +123,9 @@ HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, c
   planner.prewarm(shown, box);
   HandedRasters out;
   for (const RasterJob& job : jobs) {
-    if (job.layer.type != Layer::Type::image) {
+    const bool image = job.layer.type == Layer::Type::image;
+    if (which != RastersOf::all && image != (which == RastersOf::images)) continue;
+    if (!image) {
       out.shapes.emplace(job.key, rasterise_shape(job.layer, job.w, job.h, job.part));
       continue;
     }
@@ -137,6 +140,7 @@ HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, c
 }
 
 void ScreenPainter::take(HandedRasters rasters) {
+  // Added to those taken before.
   for (auto& [key, raster] : rasters.shapes)
     if (auto t = made(texture_of(raster), raster.w, raster.h)) handed_.emplace(key, std::move(*t));
   for (auto& [key, surface] : rasters.images)

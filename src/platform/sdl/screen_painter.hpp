@@ -55,6 +55,9 @@ struct HandedRasters {
   std::size_t size() const { return shapes.size() + images.size(); }
 };
 
+// Which of a screen's rasters to make ahead: shapes and images can be made on two threads.
+enum class RastersOf { all, shapes, images };
+
 struct PainterOptions {
   // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
   // of the design area as drawn, but at least `min_texture_bytes` and at most
@@ -116,7 +119,8 @@ class ScreenPainter {
   // made while the window and the font are. Letters are left to the painter; a picture that
   // cannot be made is left out without a word (the painter says it when it tries).
   static HandedRasters rasterise_ahead(const std::vector<Placed>& shown, const Letterbox& box,
-                                       const SdlFiles& files, PainterOptions options = {});
+                                       const SdlFiles& files, RastersOf which = RastersOf::all,
+                                       PainterOptions options = {});
   // Makes textures of these rasters now (while the main thread waits for the data), which the
   // next prewarm takes in place of making them, each only for its own key (the same layer at
   // the same size, hence the same pixels); what it does not take is dropped.
