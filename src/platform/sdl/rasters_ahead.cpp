@@ -1,5 +1,10 @@
 #include "platform/sdl/rasters_ahead.hpp"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <exception>
 #include <stdexcept>
 #include <system_error>
@@ -9,6 +14,20 @@
 
 namespace wg {
 
+namespace {
+
+// On few cores the calling thread gives way to the main thread and the loader, which it would
+// otherwise slow: it takes what they leave, and a whole core once the main thread waits for it
+// (on two cores the first present came 1 to 2 ms sooner at niceness 10 than at 0). Not the
+// idle policy: other programs' threads would then hold it back too.
+void give_way() {
+#ifdef __linux__
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+
+}  // namespace
+
 RastersAhead::RastersAhead(const SdlFiles& files) {
   const std::shared_future<Shown> screen = screen_.get_future().share();
   const std::shared_future<Letterbox> box = box_.get_future().share();
@@ -16,6 +35,7 @@ RastersAhead::RastersAhead(const SdlFiles& files) {
   try {
     for (const RastersOf which : {RastersOf::shapes, RastersOf::images}) {
       made_.push_back(std::async(std::launch::async, [&files, screen, box, which] {
+        give_way();
         const Shown& shown = screen.get();
         return ScreenPainter::rasterise_ahead(shown.placed, box.get(), files, which);
       }));
