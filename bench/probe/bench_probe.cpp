@@ -200,7 +200,8 @@ void BenchProbe::report(const FrontEnd& front) {
        << " cpu_since_mark_s=" << fixed(cpu_at_mark_ < 0 ? 0 : u.cpu_seconds - cpu_at_mark_, 3)
        << " peak_rss_kb=" << u.peak_kb << " textures=" << painter.texture_count()
        << " texture_bytes=" << painter.texture_bytes()
-       << " texture_bound=" << painter.texture_bound() << " rasterised=" << painter.rasterised();
+       << " texture_bound=" << painter.texture_bound() << " rasterised=" << painter.rasterised()
+       << " handed=" << painter.taken() << " handed_dropped=" << painter.dropped();
   if (sound_) {
     int rate = 0, channels = 0;
     Uint16 format = 0;

@@ -73,9 +73,10 @@ std::unique_ptr<AppData> AppData::load(const Files& files) {
   return d;
 }
 
-std::unique_ptr<AppData> AppData::load_unchecked(const Files& files, const DesignFound& found) {
+std::unique_ptr<AppData> AppData::load_unchecked(const Files& files, const DesignFound& found,
+                                                 const FirstScreenFound& first_found) {
   try {
-    return read_all(files, found);
+    return read_all(files, found, first_found);
   } catch (const std::bad_alloc&) {
     throw LoadError(AppData(files).out_of_memory());
   }
@@ -124,7 +125,8 @@ std::string AppData::first_fault(const std::function<bool(const ImageFile&)>& ta
   }
 }
 
-std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound& found) {
+std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound& found,
+                                           const FirstScreenFound& first_found) {
   std::unique_ptr<AppData> d(new AppData(files));
   d->settings = Settings::load(files, "settings.json");
   d->menus = Menus::load(files, "content/menus.json");
@@ -134,7 +136,8 @@ std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound
   define_kinds(d->kinds, *d);
 
   const std::string screens = "screens.json";
-  d->screen_data = load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found);
+  d->screen_data =
+      load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found, first_found);
   const std::string file = files.name(screens);
   d->catalogue->check(d->screens(), file);
   check_quiz_screens(d->screens(), d->kinds, file);

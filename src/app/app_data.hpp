@@ -29,10 +29,11 @@ class AppData {
   static std::unique_ptr<AppData> load(const Files&& files) = delete;
   // The same, but without the look at the picture and sound files (the most of the load's
   // system calls): the caller makes it with files_fault() before any of them is used.
-  // `found` is told the design size as soon as it is read.
-  static std::unique_ptr<AppData> load_unchecked(const Files& files, const DesignFound& found = {});
-  static std::unique_ptr<AppData> load_unchecked(const Files&& files,
-                                                 const DesignFound& found = {}) = delete;
+  // `found` is told the design size as soon as it is read, `first_found` the first screen.
+  static std::unique_ptr<AppData> load_unchecked(const Files& files, const DesignFound& found = {},
+                                                 const FirstScreenFound& first_found = {});
+  static std::unique_ptr<AppData> load_unchecked(const Files&& files, const DesignFound& found = {},
+                                                 const FirstScreenFound& first_found = {}) = delete;
 
   // The first fault among the picture files the layers name and the sound files, in that
   // order, as a whole message naming the file and the entry; "" when every one is sound.
@@ -62,7 +63,8 @@ class AppData {
 
  private:
   explicit AppData(const Files& f) : files(f) {}
-  static std::unique_ptr<AppData> read_all(const Files& files, const DesignFound& found);
+  static std::unique_ptr<AppData> read_all(const Files& files, const DesignFound& found,
+                                           const FirstScreenFound& first_found);
   std::string out_of_memory() const;
   // The first fault of the images `take` accepts, then of the sounds when `sounds` is set.
   std::string first_fault(const std::function<bool(const ImageFile&)>& take, bool sounds) const;

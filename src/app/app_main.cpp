@@ -34,6 +34,7 @@
 #include "platform/sdl/library_messages.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/quiet_probes.hpp"
+#include "platform/sdl/rasters_ahead.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_url_opener.hpp"
 #include "platform/sdl/standin_ads_view.hpp"
@@ -125,15 +126,22 @@ class DesignTold {
 
 // Reads the data on a thread of its own, so that it loads while SDL opens the display; the
 // picture and sound files are looked at later (check_in_background). Where no thread can be
-// started, it loads on the main thread when first asked for. `told` must outlive the load.
-Loading load_in_background(const wg::Files& files, DesignTold& told) {
-  auto load = [&files, &told] {
+// started, it loads on the main thread when first asked for. `told` and `ahead` must outlive
+// the load; `ahead` is told the first screen as soon as it is read.
+Loading load_in_background(const wg::Files& files, DesignTold& told, wg::RastersAhead& ahead) {
+  auto load = [&files, &told, &ahead] {
     struct End {
       DesignTold& told;
-      ~End() { told.end(); }
-    } end{told};
-    return in_c_locale([&files, &told] {
-      return wg::AppData::load_unchecked(files, [&told](double w, double h) { told.tell(w, h); });
+      wg::RastersAhead& ahead;
+      ~End() {
+        told.end();
+        ahead.tell_no_screen();
+      }
+    } end{told, ahead};
+    return in_c_locale([&files, &told, &ahead] {
+      return wg::AppData::load_unchecked(
+          files, [&told](double w, double h) { told.tell(w, h); },
+          [&ahead](const wg::Screen& screen) { ahead.tell_screen(screen); });
     });
   };
   return wg::start_or_defer(load, [](auto& job) { return std::async(std::launch::async, job); });
@@ -177,7 +185,12 @@ std::future<std::string> check_in_background(const wg::AppData& data) {
 }
 
 int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold::Size> size,
-            wg::AppProbe* probe, std::vector<std::string> environment) {
+            wg::RastersAhead& ahead, wg::AppProbe* probe, std::vector<std::string> environment) {
+  // The thread making the first screen's rasters ends with this function, before SDL does.
+  struct Finish {
+    wg::RastersAhead& ahead;
+    ~Finish() { ahead.finish(); }
+  } finish{ahead};
   std::optional<std::string> start;
   if (probe) start = probe->start();
   wg::StderrLog log;
@@ -222,6 +235,13 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
     // Back acts as the screen's own quit or close button.
     options.back_kinds = {"quit_button", "learn_close_button", "quiz_close_button",
                           "animals_close_button"};
+    options.ahead = &ahead;
+    // The first screen's rasters are made for the window's first size while the window, its
+    // renderer and font are made.
+    if (const auto window = wg::first_window_size(options)) {
+      options.window = window;  // asked for once
+      ahead.tell_letterbox(wg::fit_letterbox(width, height, window->w, window->h));
+    }
     front.emplace(options);
   };
   std::optional<wg::ScreenId> first;
@@ -321,7 +341,8 @@ int wg::app_main(AppProbe* probe) {
   wg::prime(files, "settings.json");
   DesignTold told;
   std::future<DesignTold::Size> size = told.size();
-  Loading loading = load_in_background(files, told);
+  wg::RastersAhead ahead(files);
+  Loading loading = load_in_background(files, told, ahead);
   wg::end_cleanly_when_the_window_goes();
   wg::drop_wayland_messages(std::getenv("XDG_RUNTIME_DIR"));  // the app says it if no display
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -343,7 +364,7 @@ int wg::app_main(AppProbe* probe) {
     SDL_Quit();
     return 1;
   }
-  const int status = run_app(files, loading, std::move(size), probe, std::move(environment));
+  const int status = run_app(files, loading, std::move(size), ahead, probe, std::move(environment));
   SDL_Quit();
   return status;
 }

@@ -254,7 +254,7 @@ Placement parse_placement(element e, KindRegistry& kinds, const std::string& swh
 
 ScreenData parse_padded(const simdjson::padded_string& text, const std::string& file,
                         const Files& files, KindRegistry& kinds, ImageChecks checks,
-                        const DesignFound& found) {
+                        const DesignFound& found, const FirstScreenFound& first_found) {
   simdjson::dom::parser parser;
   element data;
   if (const auto error = parser.parse(text).get(data)) {
@@ -329,6 +329,7 @@ ScreenData parse_padded(const simdjson::padded_string& text, const std::string& 
     std::size_t c = 0;
     for (element e : components)
       screen.placements.push_back(parse_placement(e, kinds, swhere, c++, d));
+    if (out.screens.size() == 0 && first_found) first_found(screen);
     if (!out.screens.add(std::move(screen))) throw LoadError(swhere + ": the name stands twice");
   }
   return out;
@@ -356,13 +357,14 @@ simdjson::padded_string padded_copy(std::string_view text) {
 
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds) {
-  return parse_padded(padded_copy(text), file, files, kinds, ImageChecks::at_load, {});
+  return parse_padded(padded_copy(text), file, files, kinds, ImageChecks::at_load, {}, {});
 }
 
 ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
-                            ImageChecks checks, const DesignFound& found) {
+                            ImageChecks checks, const DesignFound& found,
+                            const FirstScreenFound& first_found) {
   return parse_padded(padded_copy(read_data_file(files, path)), files.name(path), files, kinds,
-                      checks, found);
+                      checks, found, first_found);
 }
 
 }  // namespace wg

@@ -59,12 +59,16 @@ enum class ImageChecks { at_load, by_caller };
 // Told the design size as soon as it is read, before the rest of the file: the app opens its
 // window with it while the screens are still being read.
 using DesignFound = std::function<void(double width, double height)>;
+// Told the first screen as soon as it is read, before the others: the app makes its rasters
+// while the rest of the screens are read. Its kinds' pictures are set and stay as they are.
+using FirstScreenFound = std::function<void(const Screen& screen)>;
 
 // Reads the file at `path` of `files`; the image files its pictures name are looked at in
 // `files` too.
 ScreenData load_screen_data(const Files& files, std::string_view path, KindRegistry& kinds,
                             ImageChecks checks = ImageChecks::at_load,
-                            const DesignFound& found = {});
+                            const DesignFound& found = {},
+                            const FirstScreenFound& first_found = {});
 // `text` is the content of the file that messages call `file`.
 ScreenData parse_screen_data(std::string_view text, const std::string& file, const Files& files,
                              KindRegistry& kinds);

@@ -171,15 +171,20 @@ TEST_F(AppExit, BrokenPicturesAndSoundsAreNamedAndExitWithOne) {
   for (const BrokenCase& c : cases) expect_named_exit(c);
 }
 
-// The window opens as soon as the loader has read the design size: a fault of the data before
-// it (a table read first) or after it (the screens past the design) is named all the same, and
-// the app ends with 1.
+// The window opens as soon as the loader has read the design size, and the first screen's
+// rasters are made as soon as it has read that screen: a fault of the data before the design (a
+// table read first), after it (the screens past the design) or after the first screen is named
+// all the same, and the app ends with 1.
 TEST_F(AppExit, BrokenDataBeforeOrAfterTheDesignSizeIsNamedAndExitsWithOne) {
   const BrokenCase cases[] = {
       {"content/menus.json", "{", "content/menus.json"},
       {"screens.json", R"({"design": {"width": 1600, "height": 1000}, "pictures": 5})",
        "screens.json"},
       {"screens.json", R"({"design": {"width": 0, "height": 1000}})", "screens.json: design"},
+      {"screens.json",
+       R"({"design": {"width": 1600, "height": 1000}, "pictures": {}, "kinds": {},)"
+       R"( "screens": [{"name": "first", "components": []}, {"name": 5}]})",
+       "screens.json: screen 1"},
   };
   for (const BrokenCase& c : cases) expect_named_exit(c);
 }

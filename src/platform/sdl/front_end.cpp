@@ -12,6 +12,7 @@
 #include "platform/sdl/loop_observer.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "platform/sdl/overlay.hpp"
+#include "platform/sdl/rasters_ahead.hpp"
 #include "platform/sdl/tick_counter.hpp"
 #include "platform/sdl/window_icon.hpp"
 
@@ -31,15 +32,11 @@ WindowPtr open_window(const FrontEndOptions& o) {
   // acts as the screen's own quit or close button (FrontEndOptions::back_kinds).
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   const Uint32 flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
-  WindowSize size{0, 0};
 #else
-  SDL_Rect usable{0, 0, 0, 0};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  WindowSize size = fit_window(o.width, o.height, usable.w, usable.h);
-  if (o.window) size = *o.window;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif
+  const WindowSize size = first_window_size(o).value_or(WindowSize{0, 0});
   WindowPtr w(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                size.w, size.h, flags));
   if (!w) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -76,6 +73,18 @@ void keep_large_blocks_apart() {
 
 }  // namespace
 
+std::optional<WindowSize> first_window_size(const FrontEndOptions& o) {
+#ifdef __ANDROID__
+  (void)o;
+  return std::nullopt;
+#else
+  if (o.window) return *o.window;
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return fit_window(o.width, o.height, usable.w, usable.h);
+#endif
+}
+
 FrontEnd::FrontEnd(FrontEndOptions options)
     : options_(std::move(options)),
       window_(open_window(options_)),
@@ -86,6 +95,10 @@ FrontEnd::FrontEnd(FrontEndOptions options)
   set_window_icon(window_.get(), options_.files->open("icon/wordgarden.png").release());
   painter_.emplace(renderer_.get(), *options_.files, *options_.log);
   relayout();
+  // Their textures are made now, while the data may still be loading.
+  if (options_.ahead)
+    while (std::optional<HandedRasters> part = options_.ahead->take())
+      painter_->take(std::move(*part));
 }
 
 FrontEnd::~FrontEnd() {

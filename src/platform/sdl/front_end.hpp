@@ -32,6 +32,7 @@ namespace wg {
 class LoopObserver;
 class MixerSoundPlayer;
 class Overlay;
+class RastersAhead;
 class TickCounter;
 
 struct FrontEndOptions {
@@ -54,7 +55,14 @@ struct FrontEndOptions {
   // releases, the first live one in component order: the screen's own quit or close button.
   // Empty: Back does nothing.
   std::vector<std::string> back_kinds;
+  // The first screen's rasters, made on another thread: their textures are made as the window
+  // opens, and the first prewarm takes them; may be null.
+  RastersAhead* ahead = nullptr;
 };
+
+// The size in pixels the window opens at, with SDL's video initialised: the one asked for, or
+// fitted to the display; none where the system decides (full screen on Android).
+std::optional<WindowSize> first_window_size(const FrontEndOptions& options);
 
 struct FrontEndStats {
   long steps = 0;

@@ -54,6 +54,16 @@ bool outside(const Rect& r, const PixelRect& area) {
          r.y + r.h <= area.y;
 }
 
+// Says nothing: what a painter ahead of the renderer cannot make, the painter says when it tries.
+class QuietLog : public Log {
+ public:
+  void line(std::string_view) override {}
+};
+
+Placed placed(const Component& c) {
+  return {&c, c.x, c.y, c.xscale, c.yscale, &c.kind().picture()};
+}
+
 // The rectangle with its edges moved to the nearest whole pixels.
 SDL_FRect snapped(const SDL_FRect& r) {
   const float x0 = std::round(r.x), y0 = std::round(r.y);
@@ -88,13 +98,76 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
               std::string(info.name) == "software";
 }
 
+ScreenPainter::ScreenPainter(Planning, const SdlFiles& files, Log& log, PainterOptions options)
+    : renderer_(nullptr),
+      files_(files),
+      log_(log),
+      options_(options),
+      textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {}
+
 ScreenPainter::~ScreenPainter() {
+  handed_.clear();
   textures_.clear();
+  if (!font_) return;
   font_.reset();
   TTF_Quit();
 }
 
+HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, const Letterbox& box,
+                                             const SdlFiles& files, RastersOf which,
+                                             PainterOptions options) {
+  QuietLog quiet;
+  ScreenPainter planner(Planning{}, files, quiet, options);
+  std::vector<RasterJob> jobs;
+  planner.jobs_ = &jobs;
+  planner.prewarm(shown, box);
+  HandedRasters out;
+  for (const RasterJob& job : jobs) {
+    const bool image = job.layer.type == Layer::Type::image;
+    if (which != RastersOf::all && image != (which == RastersOf::images)) continue;
+    if (!image) {
+      out.shapes.emplace(job.key, rasterise_shape(job.layer, job.w, job.h, job.part));
+      continue;
+    }
+    // As image() makes it.
+    const RwPtr rw = files.open(job.layer.image);
+    if (!rw) continue;
+    SurfacePtr s(is_svg(job.layer.image) ? IMG_LoadSizedSVG_RW(rw.get(), job.w, job.h)
+                                         : IMG_LoadPNG_RW(rw.get()));
+    if (s && s->w > 0 && s->h > 0) out.images.emplace(job.key, std::move(s));
+  }
+  return out;
+}
+
+void ScreenPainter::take(HandedRasters rasters) {
+  // Added to those taken before.
+  for (auto& [key, raster] : rasters.shapes)
+    if (auto t = made(texture_of(raster), raster.w, raster.h)) handed_.emplace(key, std::move(*t));
+  for (auto& [key, surface] : rasters.images)
+    if (auto t =
+            made(SDL_CreateTextureFromSurface(renderer_, surface.get()), surface->w, surface->h))
+      handed_.emplace(key, std::move(*t));
+}
+
+const ScreenPainter::Texture* ScreenPainter::handed(const std::string& key) {
+  const auto it = handed_.find(key);
+  if (it == handed_.end()) return nullptr;
+  Texture t = std::move(it->second);
+  handed_.erase(it);
+  ++taken_;
+  return keep(key, std::move(t));
+}
+
+bool ScreenPainter::planned(RasterJob job) {
+  if (!jobs_) return false;
+  const bool listed = std::any_of(jobs_->begin(), jobs_->end(),
+                                  [&](const RasterJob& j) { return j.key == job.key; });
+  if (!listed) jobs_->push_back(std::move(job));
+  return true;
+}
+
 void ScreenPainter::drop_textures() {
+  handed_.clear();
   ops_.clear();
   ops_before_.clear();
   drawn_ = false;
@@ -171,7 +244,8 @@ void ScreenPainter::list_ops(const Runtime& rt, const Letterbox& box) {
   std::stable_sort(order_.begin(), order_.end(),
                    [](const Component* a, const Component* b) { return a->depth > b->depth; });
   sizes_now_.clear();
-  for (const Component* c : order_) paint(*c, c->xscale, c->yscale, box.map, true, Sizing::settle);
+  for (const Component* c : order_)
+    paint(placed(*c), c->xscale, c->yscale, box.map, true, Sizing::settle);
   std::swap(sizes_before_, sizes_now_);
   hold_the_screen();
 }
@@ -257,25 +331,35 @@ void ScreenPainter::copy_op(LayerOf which, const Texture& t, const SDL_Rect* src
 }
 
 void ScreenPainter::prewarm(const Runtime& rt, const Letterbox& box) {
+  std::vector<Placed> shown;
+  for (const auto& c : rt.components())
+    if (c->alive()) shown.push_back(placed(*c));
+  prewarm(shown, box);
+}
+
+void ScreenPainter::prewarm(const std::vector<Placed>& shown, const Letterbox& box) {
   ++frame_;
   fit_bound(box.area);
   // What shows in the first frame is taken as settled; a component at scale 0 is about to
   // grow, through size buckets.
   sizes_now_.clear();
-  for (const auto& c : rt.components()) {
-    if (!c->alive()) continue;
-    const bool hidden = c->xscale == 0 || c->yscale == 0;
+  for (const Placed& p : shown) {
+    const bool hidden = p.xscale == 0 || p.yscale == 0;
     if (hidden)
-      paint(*c, 1, 1, box.map, false, Sizing::bucket);
+      paint(p, 1, 1, box.map, false, Sizing::bucket);
     else
-      paint(*c, c->xscale, c->yscale, box.map, false, Sizing::exact);
+      paint(p, p.xscale, p.yscale, box.map, false, Sizing::exact);
   }
   std::swap(sizes_before_, sizes_now_);
+  // Handed rasters are for this prewarm alone.
+  dropped_ += handed_.size();
+  handed_.clear();
 }
 
-void ScreenPainter::paint(const Component& c, double xscale, double yscale,
-                          const DesignToPixels& map, bool draw, Sizing sizing) {
-  const Picture& p = c.kind().picture();
+void ScreenPainter::paint(const Placed& c, double xscale, double yscale, const DesignToPixels& map,
+                          bool draw, Sizing sizing) {
+  if (!c.picture) return;
+  const Picture& p = *c.picture;
   for (std::size_t i = 0; i < p.layers.size(); ++i) {
     const Layer& l = p.layers[i];
     double lx = l.x, ly = l.y, lw = l.w, lh = l.h;
@@ -313,7 +397,7 @@ void ScreenPainter::paint(const Component& c, double xscale, double yscale,
     if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.w) ||
         !std::isfinite(box.h) || !std::isfinite(box.cx) || !std::isfinite(box.cy))
       continue;
-    paint_layer(l, {&c, i}, box, static_cast<SDL_RendererFlip>(flip), draw, sizing);
+    paint_layer(l, {c.owner, i}, box, static_cast<SDL_RendererFlip>(flip), draw, sizing);
   }
 }
 
@@ -458,18 +542,27 @@ void ScreenPainter::paint_beyond_budget(const Layer& l, LayerOf which, const Box
   copy_op(which, *t, &src, dst, flip);
 }
 
-const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
-                                                  int w, int h) {
+std::optional<ScreenPainter::Texture> ScreenPainter::made(SDL_Texture* texture, int w, int h) {
   if (!texture) {
     log_.line(std::string("wordgarden: cannot make a texture: ") + SDL_GetError());
-    return nullptr;
+    return std::nullopt;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return Texture{TexturePtr(texture), w, h, ++serials_, 0};
+}
+
+const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
+                                                  int w, int h) {
+  std::optional<Texture> t = made(texture, w, h);
+  return t ? keep(key, std::move(*t)) : nullptr;
+}
+
+const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Texture texture) {
   ++rasterised_;
-  const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  const auto bytes = static_cast<std::size_t>(texture.w) * static_cast<std::size_t>(texture.h) * 4;
   // Rasters the frame being listed draws stay until it is drawn.
-  return &textures_.put(key, Texture{TexturePtr(texture), w, h, ++serials_, 0}, bytes,
+  return &textures_.put(key, std::move(texture), bytes,
                         [this](const Texture& t) { return t.frame == frame_; });
 }
 
@@ -506,6 +599,8 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
   if (const Texture* t = textures_.find(key)) return t;
   const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
   if (part.w <= 0 || part.h <= 0) return nullptr;
+  if (planned({key, l, w, h, part})) return nullptr;
+  if (const Texture* t = handed(key)) return t;
   if (software_) {
     // The software renderer's texture is plain memory: the shape is made right there, without
     // a copy of its own beside it (7.5 MB for a backdrop's hill in a 4K window).
@@ -521,13 +616,32 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
     return keep(key, tex, part.w, part.h);
   }
   const Raster r = rasterise_shape(l, w, h, part);
+  return keep(key, texture_of(r), r.w, r.h);
+}
+
+SDL_Texture* ScreenPainter::texture_of(const Raster& r) {
+  if (!software_) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
+    if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.w * 4);
+    return tex;
+  }
+  // As shape() makes it with the software renderer, from pixels made elsewhere.
   SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
-  if (tex) SDL_UpdateTexture(tex, nullptr, r.pixels.data(), r.w * 4);
-  return keep(key, tex, r.w, r.h);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < r.h; ++y)
+      std::copy_n(r.pixels.data() + static_cast<std::size_t>(y) * r.w, r.w,
+                  reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + y * pitch));
+    SDL_UnlockTexture(tex);
+  }
+  return tex;
 }
 
 const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h) {
+  if (jobs_) return nullptr;  // letters need the font, which only the painter opens
   const RasterSize fit = within(w, h, budget_);
   w = fit.w;
   h = fit.h;
@@ -591,6 +705,11 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
     failed_.insert(l.image);
     return nullptr;
   };
+  // Taken as it is: it was made by this function's own steps, the checks below among them.
+  if (const Texture* t = handed(key)) {
+    aspects_.emplace(l.image, static_cast<double>(t->w) / t->h);
+    return t;
+  }
   if (!svg) {
     // Decoding takes four bytes a pixel, so the size the header declares is checked first.
     // The limit is the budget's fixed one, not the window's: a picture's own size does not
@@ -605,6 +724,7 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
                        std::to_string(options_.max_raster_side) + " a side, " +
                        number(options_.max_raster_pixels) + " in all)");
   }
+  if (planned({key, l, w, h, {}})) return nullptr;
   SDL_Surface* s = nullptr;
   if (const RwPtr rw = files_.open(l.image))
     s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());

@@ -17,6 +17,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -37,6 +39,26 @@ namespace wg {
 
 class Component;
 class Runtime;
+
+// What a component shows, as the painter needs it: where it stands, its scales and its picture.
+// `owner` tells its layers apart from every other component's.
+struct Placed {
+  const void* owner = nullptr;
+  double x = 0, y = 0;
+  double xscale = 1, yscale = 1;
+  const Picture* picture = nullptr;
+};
+
+// Rasters made before the painter that draws them exists (ScreenPainter::rasterise_ahead), by
+// the painter's own keys: shapes as pixels, images as surfaces.
+struct HandedRasters {
+  std::unordered_map<std::string, Raster> shapes;
+  std::unordered_map<std::string, SurfacePtr> images;
+  std::size_t size() const { return shapes.size() + images.size(); }
+};
+
+// Which of a screen's rasters to make ahead: shapes and images can be made on two threads.
+enum class RastersOf { all, shapes, images };
 
 struct PainterOptions {
   // The texture cache's bound: this many bytes, or with 0, `texture_screens` times the bytes
@@ -102,6 +124,20 @@ class ScreenPainter {
   // Rasterises every picture of the open screen at the size it is about to be drawn at (a
   // component at scale 0 at its natural size), so that the screen's first frames are not late.
   void prewarm(const Runtime& rt, const Letterbox& box);
+  // The rasters a prewarm of `shown` in a drawable laid out as `box` would make, made here
+  // without a renderer: safe on a thread of its own, so that the first screen's rasters are
+  // made while the window and the font are. Letters are left to the painter; a picture that
+  // cannot be made is left out without a word (the painter says it when it tries).
+  static HandedRasters rasterise_ahead(const std::vector<Placed>& shown, const Letterbox& box,
+                                       const SdlFiles& files, RastersOf which = RastersOf::all,
+                                       PainterOptions options = {});
+  // Makes textures of these rasters now (while the main thread waits for the data), which the
+  // next prewarm takes in place of making them, each only for its own key (the same layer at
+  // the same size, hence the same pixels); what it does not take is dropped.
+  void take(HandedRasters rasters);
+  // How many handed rasters were taken, and how many dropped unused.
+  std::size_t taken() const { return taken_; }
+  std::size_t dropped() const { return dropped_; }
   // Forgets every texture, after the renderer lost them (a device reset).
   void drop_textures();
 
@@ -123,6 +159,16 @@ class ScreenPainter {
 
   // One layer of one component, to know whether it is drawn at the size it had before.
   using LayerOf = LayerKey;
+  // A raster a prewarm ahead of the painter would make (rasterise_ahead).
+  struct RasterJob {
+    std::string key;
+    Layer layer;
+    int w = 0, h = 0;
+    RasterWindow part;  // for a shape: the part of its w x h raster that is made
+  };
+  struct Planning {};
+  // A painter with no renderer and no font that only lists the rasters it would make.
+  ScreenPainter(Planning, const SdlFiles& files, Log& log, PainterOptions options);
   struct PixelSize {
     int w, h;
     bool operator==(const PixelSize&) const = default;
@@ -143,7 +189,8 @@ class ScreenPainter {
   // listed draws, so that a screen whose own rasters outgrow the bound (in a 4K window) does
   // not make them again every frame; the next frame's fit_bound keeps it there while it lasts.
   void hold_the_screen();
-  void paint(const Component& c, double xscale, double yscale, const DesignToPixels& map, bool draw,
+  void prewarm(const std::vector<Placed>& shown, const Letterbox& box);
+  void paint(const Placed& c, double xscale, double yscale, const DesignToPixels& map, bool draw,
              Sizing sizing);
   void paint_layer(const Layer& layer, LayerOf which, const Box& box, SDL_RendererFlip flip,
                    bool draw, Sizing sizing);
@@ -162,6 +209,15 @@ class ScreenPainter {
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
   const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h);
+  const Texture* keep(const std::string& key, Texture texture);
+  // A texture with the painter's settings, or none (said on the log) when it was not made.
+  std::optional<Texture> made(SDL_Texture* texture, int w, int h);
+  // A texture holding the raster's pixels.
+  SDL_Texture* texture_of(const Raster& raster);
+  // The texture made of a handed raster for `key`, moved into the cache; null when none.
+  const Texture* handed(const std::string& key);
+  // In planning, lists the job (once a key) and says so.
+  bool planned(RasterJob job);
   // The image's width over its height: for an SVG the size it declares, else learnt from its
   // first raster; 0 until then.
   double image_aspect(const std::string& file);
@@ -194,6 +250,10 @@ class ScreenPainter {
   // Raster pixels a drawable pixel: 1, or less in a design area beyond max_raster_area.
   double raster_scale_ = 1;
   std::size_t rasterised_ = 0;
+  // Planning (rasterise_ahead): the jobs listed, by key; else the rasters handed over.
+  std::vector<RasterJob>* jobs_ = nullptr;
+  std::unordered_map<std::string, Texture> handed_;
+  std::size_t taken_ = 0, dropped_ = 0;
 };
 
 // The colour of the bars beside the design space: a calm shade of the open screen's
