@@ -10,18 +10,15 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "../recorded_platform.hpp"
 #include "app/app_data.hpp"
 #include "lines_log.hpp"
-#include "platform/headless/recording_ads.hpp"
-#include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/screen_painter.hpp"
 #include "platform/sdl/sdl_files.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "runtime/runtime.hpp"
-#include "runtime/seeded_random.hpp"
 #include "scene_fixture.hpp"
 #include "temp_assets.hpp"
 
@@ -88,8 +85,7 @@ class RealFirstScreens : public testing::Test {
   }
 
   Runtime& open(const std::string& screen) {
-    rt = std::make_unique<Runtime>(data->screens(), data->kinds,
-                                   Platform{sound, random, urls, ads, log, false},
+    rt = std::make_unique<Runtime>(data->screens(), data->kinds, recorded.platform(),
                                    data->screen_data.width, data->screen_data.height);
     rt->start(data->screens().find(screen));
     return *rt;
@@ -107,13 +103,7 @@ class RealFirstScreens : public testing::Test {
 
   static inline const SdlFiles files{WG_SOURCE_ASSETS};
   static inline AppData* data = nullptr;
-  std::ostringstream out;
-  Trace trace{out};
-  RecordingSound sound{trace};
-  RecordingUrls urls{trace};
-  RecordingLog log{trace};
-  RecordingAds ads{trace};
-  SeededRandom random{1};
+  test::RecordedPlatform recorded;
   std::unique_ptr<Runtime> rt;
 };
 

@@ -26,6 +26,24 @@ constexpr const char* halves_svg =
     R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000"/>)"
     R"(<rect x="5" y="0" width="5" height="10" fill="#0000ff"/></svg>)";
 
+// A letter tile's two layers: a rounded, outlined rectangle and the letter g on it.
+Layer tile_layer() {
+  Layer round = test::rect_layer(0, 0, 200, 120, 0xffd6a5ff);
+  round.radius = 30;
+  round.stroke = 0x1d2b53ff;
+  round.stroke_width = 6;
+  return round;
+}
+
+Layer letter_layer() {
+  Layer letter;
+  letter.type = Layer::Type::glyph;
+  letter.text = "g";
+  letter.w = letter.h = 120;
+  letter.fill = 0x202020ff;
+  return letter;
+}
+
 class PainterTest : public testing::Test {
  protected:
   // A surface of w x h pixels with a software renderer and a painter over it.
@@ -518,15 +536,8 @@ void PainterTest::changes_match_whole_draws(const PainterOptions& options) {
   img.type = Layer::Type::image;
   img.image = "pictures/halves.svg";
   img.w = img.h = 200;
-  Layer round = test::rect_layer(0, 0, 200, 120, 0xffd6a5ff);
-  round.radius = 30;
-  round.stroke = 0x1d2b53ff;
-  round.stroke_width = 6;
-  Layer letter;
-  letter.type = Layer::Type::glyph;
-  letter.text = "g";
-  letter.w = letter.h = 120;
-  letter.fill = 0x202020ff;
+  const Layer round = tile_layer();
+  const Layer letter = letter_layer();
   Layer hill;
   hill.type = Layer::Type::ellipse;
   hill.x = -400;
@@ -643,15 +654,8 @@ TEST_F(PainterTest, AboveTheCapPicturesStayAtTheirPlaceAndSize) {
   img.type = Layer::Type::image;
   img.image = "pictures/halves.svg";
   img.w = img.h = 300;
-  Layer round = test::rect_layer(0, 0, 200, 120, 0xffd6a5ff);
-  round.radius = 30;
-  round.stroke = 0x1d2b53ff;
-  round.stroke_width = 6;
-  Layer letter;
-  letter.type = Layer::Type::glyph;
-  letter.text = "g";
-  letter.w = letter.h = 120;
-  letter.fill = 0x202020ff;
+  const Layer round = tile_layer();
+  const Layer letter = letter_layer();
   Layer hill;
   hill.type = Layer::Type::ellipse;
   hill.x = -400;
