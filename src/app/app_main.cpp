@@ -304,12 +304,6 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
 }  // namespace
 
 int wg::app_main(AppProbe* probe) {
-#ifdef __GLIBC__
-  // Every thread allocates from the one heap: the loader's data, the look's paths and the
-  // main thread's blocks share their free pages (each thread's own heap would keep some
-  // 100 kB to 300 kB of its own resident at rest). Set before any thread starts.
-  mallopt(M_ARENA_MAX, 1);
-#endif
   // The store page opens with the environment the app was given, not the one it sets below
   // for its own libraries.
   std::vector<std::string> environment = wg::current_environment();
