@@ -35,6 +35,27 @@ Layer tile_layer() {
   return round;
 }
 
+// The halves picture at `size` design units square.
+Layer halves_layer(double size) {
+  Layer img;
+  img.type = Layer::Type::image;
+  img.image = "pictures/halves.svg";
+  img.w = img.h = size;
+  return img;
+}
+
+// A backdrop hill `w` units wide reaching below and beside the design area.
+Layer hill_layer(double w) {
+  Layer hill;
+  hill.type = Layer::Type::ellipse;
+  hill.x = -400;
+  hill.y = 760;
+  hill.w = w;
+  hill.h = 520;
+  hill.fill = 0x3fb56bffu;
+  return hill;
+}
+
 Layer letter_layer() {
   Layer letter;
   letter.type = Layer::Type::glyph;
@@ -532,19 +553,10 @@ void PainterTest::changes_match_whole_draws(const PainterOptions& options) {
       SDL_CreateRGBSurfaceWithFormat(0, 480, 300, 32, SDL_PIXELFORMAT_ARGB8888));
   RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
   ScreenPainter whole(whole_renderer.get(), files, log, options);
-  Layer img;
-  img.type = Layer::Type::image;
-  img.image = "pictures/halves.svg";
-  img.w = img.h = 200;
+  const Layer img = halves_layer(200);
   const Layer round = tile_layer();
   const Layer letter = letter_layer();
-  Layer hill;
-  hill.type = Layer::Type::ellipse;
-  hill.x = -400;
-  hill.y = 760;
-  hill.w = 2600;
-  hill.h = 520;
-  hill.fill = 0x3fb56bffu;
+  const Layer hill = hill_layer(2600);
   const Kind* tile = scene.kind("tile", Picture{200, 120, 100, 60, {round, letter}});
   const Kind* pic = scene.kind("pic", Picture{200, 200, 100, 100, {img}});
   const Kind* veil = scene.kind("veil", test::square(500, 300, 0x0000ff60));
@@ -650,19 +662,10 @@ TEST_F(PainterTest, RastersAboveTheCapAreMadeAtTheCapsScale) {
 // frame differs from one drawn with rasters at the window's own scale only in soft edges.
 TEST_F(PainterTest, AboveTheCapPicturesStayAtTheirPlaceAndSize) {
   assets.write("pictures/halves.svg", halves_svg);
-  Layer img;
-  img.type = Layer::Type::image;
-  img.image = "pictures/halves.svg";
-  img.w = img.h = 300;
+  const Layer img = halves_layer(300);
   const Layer round = tile_layer();
   const Layer letter = letter_layer();
-  Layer hill;
-  hill.type = Layer::Type::ellipse;
-  hill.x = -400;
-  hill.y = 760;
-  hill.w = 1500;
-  hill.h = 520;
-  hill.fill = 0x3fb56bffu;
+  const Layer hill = hill_layer(1500);
   const Kind* tile = scene.kind("tile", Picture{200, 120, 100, 60, {round, letter}});
   const Kind* pic = scene.kind("pic", Picture{300, 300, 150, 150, {img}});
   const Kind* hills = scene.kind("hills", Picture{1600, 1000, 0, 0, {hill}});
