@@ -24,7 +24,7 @@ add_custom_command(OUTPUT ${WG_MEDIA_PACK}
   DEPENDS wordgarden-pack ${WG_PACKED_SOURCES}
   COMMENT "Packing the pictures and sounds into assets/media.pack")
 add_custom_target(wg_media_pack ALL DEPENDS ${WG_MEDIA_PACK})
-foreach(target wordgarden wordgarden-bench)
+foreach(target wordgarden wordgarden-bench wg_sdl_tests)
   if(TARGET ${target})
     add_dependencies(${target} wg_media_pack)
   endif()

@@ -17,7 +17,7 @@ constexpr std::uint64_t version = 1;
 std::optional<std::uint64_t> number(std::string_view line, std::size_t& at) {
   const std::size_t end = std::min(line.find(' ', at), line.size());
   const std::string_view digits = line.substr(at, end - at);
-  if (digits.empty() || digits.size() > 19 || (digits.size() > 1 && digits[0] == '0'))
+  if (digits.empty() || digits.size() > 20 || (digits.size() > 1 && digits[0] == '0'))
     return std::nullopt;
   std::uint64_t v = 0;
   const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
