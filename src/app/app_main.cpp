@@ -140,12 +140,14 @@ Loading load_in_background(const wg::SdlFiles& files, DesignTold& told, wg::Rast
       }
     } end{told, ahead};
     return in_c_locale([&files, &told, &ahead] {
-      // The pack first: its opening is the look at every picture and sound in it, and a pack
-      // missing, cut or corrupt ends the start here with its name.
-      if (std::string fault = files.pack_fault(); !fault.empty()) throw wg::LoadError(fault);
-      return wg::AppData::load_unchecked(
+      auto data = wg::AppData::load_unchecked(
           files, [&told](double w, double h) { told.tell(w, h); },
           [&ahead](const wg::Screen& screen) { ahead.tell_screen(screen); });
+      // The pack's opening is the look at every picture and sound in it: a pack missing, cut
+      // or corrupt ends the start here with its name. It is opened by its first reader, most
+      // often the first screen's rasters while the rest of the data is read, not before it.
+      if (std::string fault = files.pack_fault(); !fault.empty()) throw wg::LoadError(fault);
+      return data;
     });
   };
   return wg::start_or_defer(load, [](auto& job) { return std::async(std::launch::async, job); });
