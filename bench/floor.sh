@@ -79,6 +79,9 @@ spread() {
     "$(sort -g <<<"$v" | tail -1)"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b > 0) printf "%.2fx", a / b; else print "-"}'; }
+# The median of the numbers given one a line, the empty line that ends each list left out (it
+# would count as a 0 and pull the median down).
+median_of() { grep -v -e '^-$' -e '^$' <<<"$1" | median; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A values
@@ -121,12 +124,12 @@ for cores in "${core_sets[@]}"; do
     floor=${values[$cores.floor.$key]}
     printf '%-36s %-10s %-24s %-24s %s\n' "${fig#*|}" "$label" "$(spread <<<"$ours")" \
       "$(spread <<<"$floor")" \
-      "$(ratio "$(grep -v '^-$' <<<"$ours" | median)" "$(grep -v '^-$' <<<"$floor" | median)")"
+      "$(ratio "$(median_of "$ours")" "$(median_of "$floor")")"
     if [[ -n $other ]]; then
       theirs=${values[$cores.other.$key]}
       printf '%-36s %-10s %-24s %-24s %s\n' "  other" "$label" "$(spread <<<"$theirs")" \
         "(ours / other)" \
-        "$(ratio "$(grep -v '^-$' <<<"$ours" | median)" "$(grep -v '^-$' <<<"$theirs" | median)")"
+        "$(ratio "$(median_of "$ours")" "$(median_of "$theirs")")"
     fi
   done
 done
