@@ -7,20 +7,25 @@
 # program on two (taskset -c 0,1; the X server and the watcher are not pinned). Prints the
 # medians, their spread and the ratio ours / floor.
 #
-#   bash bench/floor.sh [BUILD_DIR]   default build dir: build-bench (run.sh calls it)
+#   bash bench/floor.sh [BUILD_DIR [OTHER_BUILD_DIR]]   default build dir: build-bench (run.sh
+#                 calls it); the other build's app (built already, not built here) is started
+#                 in the same interleaving, in a column of its own with the ratio ours / other
 #   RUNS=N        starts of each program per core set, default 7
+#   COLD=1        drop the page cache before every start (needs root; the whole machine's cache)
+#   REST_S=S      the rest after each start, default 15 (the CPU and peak figures are of it)
 #   CORES="all 0,1"  the core sets: "all" or a list for taskset -c
 #   BENCH_AUDIO   SDL's audio driver for both, default dummy (an audio device that is open)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${1:-$root/build-bench}
+other=${2:-}
 # shellcheck source=bench/lib.sh
 source "$here/lib.sh"
 
 runs=${RUNS:-7}
 read -r -a core_sets <<<"${CORES:-all 0,1}"
-rest_s=15
+rest_s=${REST_S:-15}
 
 [[ -f $build/CMakeCache.txt ]] ||
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWG_BENCH=ON >/dev/null
@@ -46,6 +51,10 @@ measure() {
   shift
   local pin=()
   [[ $cores == all ]] || pin=(taskset -c "$cores")
+  if [[ ${COLD:-0} == 1 ]]; then
+    sync
+    echo 3 >/proc/sys/vm/drop_caches
+  fi
   t0=$(date +%s%N)
   out=$(env SDL_AUDIODRIVER="${BENCH_AUDIO-dummy}" "$build/first_picture" --timeout 30 \
     "${pin[@]}" "$@" 2>/dev/null) || { echo "- - - -"; return; }
@@ -70,15 +79,22 @@ spread() {
     "$(sort -g <<<"$v" | tail -1)"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b > 0) printf "%.2fx", a / b; else print "-"}'; }
+# The median of the numbers given one a line, the empty line that ends each list left out (it
+# would count as a 0 and pull the median down).
+median_of() { grep -v -e '^-$' -e '^$' <<<"$1" | median; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A values
 for cores in "${core_sets[@]}"; do
   for i in $(seq "$runs"); do
-    for who in ours floor; do
+    whos=(ours floor)
+    [[ -z $other ]] || whos=(ours other floor)
+    for who in "${whos[@]}"; do
       echo "floor: $who on cores $cores, start $i of $runs ($rest_s s) ..." >&2
       if [[ $who == ours ]]; then
         read -r m p c k < <(measure "$cores" "$build/wordgarden")
+      elif [[ $who == other ]]; then
+        read -r m p c k < <(measure "$cores" "$other/wordgarden")
       else
         read -r m p c k < <(measure "$cores" "$build/wordgarden-floor")
       fi
@@ -93,6 +109,8 @@ done
 echo
 echo "Word Garden against the floor, $(date -u +%Y-%m-%dT%H:%MZ), $(nproc) cores, load average" \
   "$load_before at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+[[ ${COLD:-0} != 1 ]] || echo "page cache dropped before each start"
+[[ -z $other ]] || echo "other: $other/wordgarden"
 echo "medians (min-max) of $runs interleaved starts each, Xvfb, SDL_AUDIODRIVER=${BENCH_AUDIO-dummy}," \
   "watched by bench/watch/first_picture"
 printf '%-36s %-10s %-24s %-24s %s\n' "figure" "cores" "ours" "floor" "ours/floor"
@@ -106,7 +124,13 @@ for cores in "${core_sets[@]}"; do
     floor=${values[$cores.floor.$key]}
     printf '%-36s %-10s %-24s %-24s %s\n' "${fig#*|}" "$label" "$(spread <<<"$ours")" \
       "$(spread <<<"$floor")" \
-      "$(ratio "$(grep -v '^-$' <<<"$ours" | median)" "$(grep -v '^-$' <<<"$floor" | median)")"
+      "$(ratio "$(median_of "$ours")" "$(median_of "$floor")")"
+    if [[ -n $other ]]; then
+      theirs=${values[$cores.other.$key]}
+      printf '%-36s %-10s %-24s %-24s %s\n' "  other" "$label" "$(spread <<<"$theirs")" \
+        "(ours / other)" \
+        "$(ratio "$(median_of "$ours")" "$(median_of "$theirs")")"
+    fi
   done
 done
 echo "(CPU from /proc in clock ticks of 10 ms; on a core set the program alone is pinned.)"

@@ -16,14 +16,14 @@ source "$here/lib.sh"
 runs=${RUNS:-9}
 [[ -f $build/CMakeCache.txt ]] ||
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWG_BENCH=ON >/dev/null
-cmake --build "$build" --target wordgarden-check-costs >/dev/null
+cmake --build "$build" --target wordgarden-check-costs wg_media_pack >/dev/null
 work=$(mktemp -d)
 # The pack in the build folder, beside the assets on the machine this was written on.
 pack=$build/check-costs.pack
 trap 'rm -rf "$work" "$pack" "$pack.files" "$pack.dirs"' EXIT
 "$build/wordgarden-check-costs" "$root/assets" make-pack "$pack"
 
-ways=(app app1 stat dir pack json parse)
+ways=(app app1 stat dir pack media json parse)
 temps=(warm)
 [[ ${COLD:-1} == 0 ]] || temps+=(cold)
 for temp in "${temps[@]}"; do
@@ -34,7 +34,10 @@ for temp in "${temps[@]}"; do
         sync
         echo 3 >/proc/sys/vm/drop_caches
       fi
-      "$build/wordgarden-check-costs" "$root/assets" "$way" "$pack" |
+      # The pack's way reads the build's assets, which hold media.pack.
+      assets=$root/assets
+      [[ $way != media ]] || assets=$build/assets
+      "$build/wordgarden-check-costs" "$assets" "$way" "$pack" |
         sed -n 's/.*ms=\([0-9.]*\).*/\1/p' >>"$work/$temp.$way"
     done
   done
@@ -52,6 +55,7 @@ describe() {
     stat) echo "one stat a file" ;;
     dir) echo "one read of each folder's names" ;;
     pack) echo "one file holding every picture and sound, read whole" ;;
+    media) echo "the app's with media.pack (open, fstat, index read)" ;;
     json) echo "screens.json read (through SDL)" ;;
     parse) echo "screens.json read and parsed (simdjson DOM)" ;;
   esac

@@ -1,10 +1,34 @@
 # Where the programs find the data. The app and the runner look beside their executable (a
 # build tree) or in ../share/wordgarden (an installed prefix), see src/app/data_dir.hpp; so the
-# build tree gets a link to the source assets. Tools, tests and benchmarks that read or write
-# the source tree's assets are given its path; the shipped app holds no source path.
-if(NOT EXISTS ${CMAKE_BINARY_DIR}/assets OR IS_SYMLINK ${CMAKE_BINARY_DIR}/assets)
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/assets SYMBOLIC)
+# build tree gets an assets folder of links to the source assets' entries, and the pack of the
+# pictures and sounds that the app reads in their place (media.pack, made by wordgarden-pack).
+# Tools, tests and benchmarks that read or write the source tree's assets are given its path;
+# the shipped app holds no source path.
+set(WG_BUILD_ASSETS ${CMAKE_BINARY_DIR}/assets)
+if(IS_SYMLINK ${WG_BUILD_ASSETS})
+  file(REMOVE ${WG_BUILD_ASSETS})  # a build folder made when it was one link
 endif()
+file(MAKE_DIRECTORY ${WG_BUILD_ASSETS})
+file(GLOB WG_ASSET_ENTRIES LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/assets
+  CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+foreach(entry ${WG_ASSET_ENTRIES})
+  if(NOT EXISTS ${WG_BUILD_ASSETS}/${entry} OR IS_SYMLINK ${WG_BUILD_ASSETS}/${entry})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets/${entry} ${WG_BUILD_ASSETS}/${entry} SYMBOLIC)
+  endif()
+endforeach()
+set(WG_MEDIA_PACK ${WG_BUILD_ASSETS}/media.pack)
+file(GLOB_RECURSE WG_PACKED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*
+  ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+add_custom_command(OUTPUT ${WG_MEDIA_PACK}
+  COMMAND wordgarden-pack ${CMAKE_SOURCE_DIR}/assets ${WG_MEDIA_PACK}
+  DEPENDS wordgarden-pack ${WG_PACKED_SOURCES}
+  COMMENT "Packing the pictures and sounds into assets/media.pack")
+add_custom_target(wg_media_pack ALL DEPENDS ${WG_MEDIA_PACK})
+foreach(target wordgarden wordgarden-bench wg_sdl_tests)
+  if(TARGET ${target})
+    add_dependencies(${target} wg_media_pack)
+  endif()
+endforeach()
 
 set(WG_SOURCE_ASSETS_USERS wordgarden-screengen wg_sdl_tests)
 foreach(src ${WG_BENCH_SOURCES})

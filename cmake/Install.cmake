@@ -48,10 +48,13 @@ set(WG_FONT_EXCLUDE "")
 if(WG_SYSTEM_FONT)
   set(WG_FONT_EXCLUDE PATTERN Andika-Regular.ttf EXCLUDE)
 endif()
-# The licence texts and credits among the assets go to the documentation folder instead.
+# The licence texts and credits among the assets go to the documentation folder instead; the
+# pictures and sounds are installed as their pack alone (cmake/DataPaths.cmake), which the app
+# reads in their place.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/wordgarden
   PATTERN *.md EXCLUDE PATTERN LICENSES EXCLUDE PATTERN OFL.txt EXCLUDE
-  PATTERN manifest.tsv EXCLUDE ${WG_FONT_EXCLUDE})
+  PATTERN manifest.tsv EXCLUDE PATTERN pictures EXCLUDE PATTERN sounds EXCLUDE ${WG_FONT_EXCLUDE})
+install(FILES ${WG_MEDIA_PACK} DESTINATION share/wordgarden)
 if(WG_SYSTEM_FONT)
   # A relative link, as Debian wants within /usr; it holds for the prefix configured.
   file(RELATIVE_PATH WG_FONT_LINK ${CMAKE_INSTALL_PREFIX}/share/wordgarden/fonts

@@ -17,7 +17,21 @@ target_link_libraries(wordgarden-web PRIVATE wg_app wg_sdl wg_web)
 set_target_properties(wordgarden-web PROPERTIES OUTPUT_NAME wordgarden SUFFIX .js)
 # EM_ASM's JavaScript names its arguments $0, $1, ...
 target_compile_options(wordgarden-web PRIVATE -Wno-dollar-in-identifier-extension)
-# Every file of assets/ is read by the app but the font's notes (its licence stays with it).
+# The pictures and sounds go in as their pack (tools/pack), made by a wordgarden-pack built for
+# the building machine: scripts/web.sh builds it in host/ of this build folder first.
+set(WG_PACK_TOOL ${CMAKE_BINARY_DIR}/host/wordgarden-pack CACHE FILEPATH
+  "wordgarden-pack built for the building machine, which makes the web build's media.pack")
+set(WG_MEDIA_PACK ${CMAKE_BINARY_DIR}/media.pack)
+file(GLOB_RECURSE WG_PACKED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*
+  ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+add_custom_command(OUTPUT ${WG_MEDIA_PACK}
+  COMMAND ${WG_PACK_TOOL} ${CMAKE_SOURCE_DIR}/assets ${WG_MEDIA_PACK}
+  DEPENDS ${WG_PACK_TOOL} ${WG_PACKED_SOURCES}
+  COMMENT "Packing the pictures and sounds into media.pack")
+add_custom_target(wg_media_pack DEPENDS ${WG_MEDIA_PACK})
+add_dependencies(wordgarden-web wg_media_pack)
+# Every other file of assets/ is read by the app but the font's notes (its licence stays with
+# it), and the pack in place of the pictures' and sounds' folders.
 file(GLOB_RECURSE WG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 target_link_options(wordgarden-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
@@ -25,6 +39,9 @@ target_link_options(wordgarden-web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,getValue
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/README.md")
-# The data package is made at link time: a changed asset links again.
-set_property(TARGET wordgarden-web APPEND PROPERTY LINK_DEPENDS ${WG_WEB_ASSETS})
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/README.md"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/pictures"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/sounds"
+  "SHELL:--preload-file ${WG_MEDIA_PACK}@/assets/media.pack")
+# The data package is made at link time: a changed asset or pack links again.
+set_property(TARGET wordgarden-web APPEND PROPERTY LINK_DEPENDS ${WG_WEB_ASSETS} ${WG_MEDIA_PACK})

@@ -27,9 +27,14 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/i
 [ -x "$prefix/bin/wordgarden" ] || fail "bin/wordgarden is not executable"
 data=$prefix/share/wordgarden
 for f in screens.json settings.json content/menus.json fonts/Andika-Regular.ttf \
-         icon/wordgarden.png sounds/snd_button.ogg pictures/intro/garden.svg; do
+         icon/wordgarden.png media.pack; do
   [ -f "$data/$f" ] || fail "missing data: share/wordgarden/$f"
 done
+# The pictures and sounds are in the pack alone, and it is the build's.
+for d in pictures sounds; do
+  [ ! -e "$data/$d" ] || fail "share/wordgarden/$d is installed beside the pack"
+done
+cmp -s "$data/media.pack" "$build/assets/media.pack" || fail "share/wordgarden/media.pack is not the build's"
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry refused"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/as.log" ||

@@ -9,6 +9,9 @@
 //   dir    one read of each folder's entries (the names, no sizes)
 //   pack   the bytes of every picture and sound read from one file holding them all, one open
 //          and one read
+//   media  the app's checks with the pack (ASSETS then names the build's assets, which hold
+//          media.pack): the pack opened (one open, one fstat, one read of its index) and every
+//          picture and sound found in its index
 //   json   screens.json, the largest JSON file read at every start, read through SDL
 //   parse  the same, then parsed by simdjson (the DOM the loader walks)
 // "make-pack PACK" first writes that file, and the lists of files and folders beside it
@@ -77,7 +80,8 @@ bool is_sound(const std::string& path) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: wordgarden-check-costs ASSETS app|app1|stat|dir|pack|json|parse [PACK]\n"
+                 "usage: wordgarden-check-costs ASSETS app|app1|stat|dir|pack|media|json|parse "
+                 "[PACK]\n"
                  "       wordgarden-check-costs ASSETS make-pack PACK\n");
     return 2;
   }
@@ -138,6 +142,13 @@ int main(int argc, char** argv) {
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     failed += read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size());
     close(fd);
+  } else if (way == "media") {
+    const wg::SdlFiles packed(root, wg::media_pack());
+    failed += !packed.pack_fault().empty();
+    // The credits and licences among the pictures are no entries of the pack.
+    for (const auto& f : files)
+      failed += !packed.vouches_for(f) && fs::path(f).extension() != ".md" &&
+                fs::path(f).extension() != ".txt" && fs::path(f).extension() != ".tsv";
   } else if (way == "json" || way == "parse") {
     const auto text = sdl.read("screens.json");
     failed += !text;

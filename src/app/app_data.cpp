@@ -103,12 +103,14 @@ std::string AppData::opening_fault(ScreenId id) const {
 std::string AppData::first_fault(const std::function<bool(const ImageFile&)>& take,
                                  bool with_sounds) const {
   try {
+    // Files the reader vouches for (a pack's entries) need no look, nor a thread to share it.
     std::vector<const ImageFile*> images;
     for (const ImageFile& f : screen_data.images)
-      if (take(f)) images.push_back(&f);
+      if (take(f) && !files.vouches_for(f.image)) images.push_back(&f);
     std::vector<const std::string*> clips;
     if (with_sounds)
-      for (const std::string& name : sounds) clips.push_back(&name);
+      for (const std::string& name : sounds)
+        if (!files.vouches_for("sounds/" + name + ".ogg")) clips.push_back(&name);
     // One share of work for the pictures and the clips together, so that the threads of
     // first_failure take both; the first fault in this order is the message.
     return first_failure(images.size() + clips.size(), [&](std::size_t i) -> std::string {

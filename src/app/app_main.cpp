@@ -29,6 +29,7 @@
 #include "app/app_probe.hpp"
 #include "app/data_dir.hpp"
 #include "app/deferred_checks.hpp"
+#include "content/load_error.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/library_messages.hpp"
@@ -128,7 +129,7 @@ class DesignTold {
 // picture and sound files are looked at later (check_in_background). Where no thread can be
 // started, it loads on the main thread when first asked for. `told` and `ahead` must outlive
 // the load; `ahead` is told the first screen as soon as it is read.
-Loading load_in_background(const wg::Files& files, DesignTold& told, wg::RastersAhead& ahead) {
+Loading load_in_background(const wg::SdlFiles& files, DesignTold& told, wg::RastersAhead& ahead) {
   auto load = [&files, &told, &ahead] {
     struct End {
       DesignTold& told;
@@ -139,9 +140,14 @@ Loading load_in_background(const wg::Files& files, DesignTold& told, wg::Rasters
       }
     } end{told, ahead};
     return in_c_locale([&files, &told, &ahead] {
-      return wg::AppData::load_unchecked(
+      auto data = wg::AppData::load_unchecked(
           files, [&told](double w, double h) { told.tell(w, h); },
           [&ahead](const wg::Screen& screen) { ahead.tell_screen(screen); });
+      // The pack's opening is the look at every picture and sound in it: a pack missing, cut
+      // or corrupt ends the start here with its name. It is opened by its first reader, most
+      // often the first screen's rasters while the rest of the data is read, not before it.
+      if (std::string fault = files.pack_fault(); !fault.empty()) throw wg::LoadError(fault);
+      return data;
     });
   };
   return wg::start_or_defer(load, [](auto& job) { return std::async(std::launch::async, job); });
@@ -328,8 +334,13 @@ int wg::app_main(AppProbe* probe) {
     return 1;
   }
 #endif
-  // Every file is read through SDL, which on Android reads the package's assets.
+  // Every file is read through SDL, which on Android reads the package's assets; on a desktop
+  // the pictures and sounds come from the pack beside the data.
+#ifdef __ANDROID__
   const wg::SdlFiles files(assets);
+#else
+  const wg::SdlFiles files(assets, wg::media_pack());
+#endif
   // One file opened here, before the loading threads: on Android SDL makes its asset manager
   // on the first open, without a lock. A file that is missing is the loader's to report.
   wg::prime(files, "settings.json");

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "ads/interstitial_pacing.hpp"
@@ -37,7 +38,7 @@ namespace {
 // Everything the page's app holds, alive from start-up until the app ends; built in the order
 // of its members, each from those before it.
 struct WebApp {
-  wg::SdlFiles files{"/assets"};
+  wg::SdlFiles files{"/assets", wg::media_pack()};
   wg::ConsoleLog log;
   std::unique_ptr<wg::AppData> data;
   std::optional<wg::MixerSoundPlayer> sound;
@@ -54,6 +55,9 @@ struct WebApp {
 
 // Throws what the data, the window or the renderer cannot do.
 void build(WebApp& app, bool trace) {
+  // The pack's opening is the look at every picture and sound in it.
+  if (const std::string fault = app.files.pack_fault(); !fault.empty())
+    throw std::runtime_error(fault);
   app.data = wg::AppData::load(app.files);
   // The browser starts the page's audio suspended; SDL resumes it at the first touch, click or
   // key. Sounds played before that are not heard, and nothing waits for them.

@@ -58,6 +58,7 @@ std::string svg_fault(const Files& files, std::string_view path, const FileEnds&
 }  // namespace
 
 std::string picture_file_fault(const Files& files, std::string_view path) {
+  if (files.vouches_for(path)) return "";  // checked as it was packed, proven whole since
   const auto ends = files.ends(path, head_bytes, tail_bytes);
   if (!ends) {
     const std::string why = files.fault(path);

@@ -19,7 +19,8 @@ constexpr std::uint32_t max_picture_side = 2048;
 // What is wrong with the picture file at `path` of `files`, as words that follow its name
 // ("is missing", "is not an SVG or PNG file", "is 20000x20000 pixels, ..."), or "" when it is a
 // whole PNG or SVG file of bounded size. Reads the file's ends; only an SVG whose root element
-// starts after the first 4 KiB (a long comment before it) is read whole.
+// starts after the first 4 KiB (a long comment before it) is read whole. Nothing is read of a
+// file the reader vouches for (Files::vouches_for: a pack's entry).
 std::string picture_file_fault(const Files& files, std::string_view path);
 
 }  // namespace wg

@@ -75,6 +75,7 @@ ClipLook read_clip_format(const FileEnds& file) {
 }
 
 std::string sound_file_fault(const Files& files, std::string_view path) {
+  if (files.vouches_for(path)) return "";  // checked as it was packed, proven whole since
   auto ends = files.ends(path, 512, 8192);
   if (!ends) {
     const std::string why = files.fault(path);

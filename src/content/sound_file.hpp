@@ -38,7 +38,8 @@ ClipLook read_clip_format(const FileEnds& file);
 
 // What is wrong with the clip at `path` of `files`, as words that follow its name ("missing",
 // "lasts 3600 s, ..."), or "" when it is an Ogg Vorbis clip within the bounds above. Reads
-// the file's first 512 and last 8 KiB (more only when its last page is longer).
+// the file's first 512 and last 8 KiB (more only when its last page is longer); nothing of a
+// file the reader vouches for (Files::vouches_for: a pack's entry).
 std::string sound_file_fault(const Files& files, std::string_view path);
 
 }  // namespace wg

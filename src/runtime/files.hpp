@@ -39,6 +39,13 @@ class Files {
     static_cast<void>(path);
     return {};
   }
+  // Whether the reader stands for the file at `path` as the start-up look would: its
+  // structure was checked when it was packed, and the pack it is read from proved it whole
+  // (a pack's reader, platform/sdl/sdl_files.hpp). The look then needs no read of it.
+  virtual bool vouches_for(std::string_view path) const {
+    static_cast<void>(path);
+    return false;
+  }
 };
 
 }  // namespace wg
