@@ -26,7 +26,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/i
 [ "$(ls "$prefix/bin")" = wordgarden ] || fail "bin/ holds more than the app: $(ls "$prefix/bin")"
 [ -x "$prefix/bin/wordgarden" ] || fail "bin/wordgarden is not executable"
 data=$prefix/share/wordgarden
-for f in screens.json settings.json content/menus.json fonts/Andika-Regular.ttf \
+for f in app.data screens.json settings.json content/menus.json fonts/Andika-Regular.ttf \
          icon/wordgarden.png sounds/snd_button.ogg pictures/intro/garden.svg; do
   [ -f "$data/$f" ] || fail "missing data: share/wordgarden/$f"
 done
