@@ -159,7 +159,13 @@ std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound
     d->menus = Menus::load(files, "content/menus.json");
     d->learn = LearnContent::load(files, "content", d->menus.categories);
   }
-  d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
+  try {
+    d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
+  } catch (const LoadError& e) {
+    // The JSON tables' messages name their own entries; the compact form's name its file.
+    if (!compact) throw;
+    throw LoadError(files.name(compact_data_path) + ": " + e.what());
+  }
 
   define_kinds(d->kinds, *d);
 

@@ -156,11 +156,11 @@ CompactData::CompactData(std::string bytes, std::string file)
     : bytes_(std::move(bytes)), file_(std::move(file)) {
   const auto* buf = reinterpret_cast<const std::uint8_t*>(bytes_.data());
   fb::Verifier verifier(buf, bytes_.size());
-  if (!compact::VerifyDataBuffer(verifier))
+  if (!compact::VerifySizePrefixedDataBuffer(verifier))
     throw LoadError(file_ +
                     ": is not a whole file of the compact data (cut or corrupt); the build "
                     "makes it again from the JSON files");
-  data_ = compact::GetData(buf);
+  data_ = compact::GetSizePrefixedData(buf);
 }
 
 Settings CompactData::settings() const {

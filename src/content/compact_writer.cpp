@@ -146,7 +146,7 @@ std::string write_compact_data(const CompactSource& s) {
       b.CreateVector(learn_screens), s.screen_data.width, s.screen_data.height,
       b.CreateVector(kind_entries), b.CreateVector(images), b.CreateVectorOfStructs(spots.all()),
       b.CreateVector(screens));
-  compact::FinishDataBuffer(b, data);
+  compact::FinishSizePrefixedDataBuffer(b, data);
   return std::string(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
 }
 
