@@ -29,6 +29,7 @@
 #include "app/app_probe.hpp"
 #include "app/data_dir.hpp"
 #include "app/deferred_checks.hpp"
+#include "content/compact_data.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
 #include "platform/sdl/library_messages.hpp"
@@ -332,7 +333,7 @@ int wg::app_main(AppProbe* probe) {
   const wg::SdlFiles files(assets);
   // One file opened here, before the loading threads: on Android SDL makes its asset manager
   // on the first open, without a lock. A file that is missing is the loader's to report.
-  wg::prime(files, "settings.json");
+  wg::prime(files, wg::compact_data_path);
   DesignTold told;
   std::future<DesignTold::Size> size = told.size();
   wg::RastersAhead ahead(files);
