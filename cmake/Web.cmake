@@ -17,14 +17,32 @@ target_link_libraries(wordgarden-web PRIVATE wg_app wg_sdl wg_web)
 set_target_properties(wordgarden-web PROPERTIES OUTPUT_NAME wordgarden SUFFIX .js)
 # EM_ASM's JavaScript names its arguments $0, $1, ...
 target_compile_options(wordgarden-web PRIVATE -Wno-dollar-in-identifier-extension)
+# The compact form of the data, which the app reads in place of the JSON files: made by a
+# desktop build's wordgarden-datapack (scripts/web.sh builds one) at every change of the JSON.
+set(WG_DATAPACK "" CACHE FILEPATH "wordgarden-datapack of a desktop build")
+if(NOT WG_DATAPACK)
+  message(FATAL_ERROR "the browser build needs -DWG_DATAPACK=PATH, a desktop build's "
+    "wordgarden-datapack (scripts/web.sh builds one)")
+endif()
+set(WG_COMPACT_DATA ${CMAKE_BINARY_DIR}/app.data)
+file(GLOB_RECURSE WG_DATA_JSON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json)
+add_custom_command(OUTPUT ${WG_COMPACT_DATA}
+  COMMAND ${WG_DATAPACK} --assets ${CMAKE_SOURCE_DIR}/assets --out ${WG_COMPACT_DATA}
+  DEPENDS ${WG_DATAPACK} ${WG_DATA_JSON}
+  COMMENT "wordgarden-datapack: the compact form of the data")
+add_custom_target(wg_compact_data DEPENDS ${WG_COMPACT_DATA})
+add_dependencies(wordgarden-web wg_compact_data)
+
 # Every file of assets/ is read by the app but the font's notes (its licence stays with it).
 file(GLOB_RECURSE WG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+list(APPEND WG_WEB_ASSETS ${WG_COMPACT_DATA})
 target_link_options(wordgarden-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,getValue
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${WG_COMPACT_DATA}@/assets/app.data"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/README.md")
 # The data package is made at link time: a changed asset links again.
 set_property(TARGET wordgarden-web APPEND PROPERTY LINK_DEPENDS ${WG_WEB_ASSETS})

@@ -27,11 +27,21 @@ build_app() {
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
   export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+  # The compact form of the data is made by the desktop's wordgarden-datapack, built here
+  # without the app.
+  local host="$build/datapack" datapack="$build/datapack/wordgarden-datapack"
+  if [ ! -f "$host/build.ninja" ]; then
+    env -u PKG_CONFIG_LIBDIR cmake -S "$repo" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DWG_APP=OFF -DBUILD_TESTING=OFF -DWG_BENCH=OFF >/dev/null
+  fi
+  env -u PKG_CONFIG_LIBDIR cmake --build "$host" --target wordgarden-datapack \
+    -j "${WG_WEB_JOBS:-8}" >/dev/null
   if [ ! -f "$build/build.ninja" ] || ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" \
-    "$build/CMakeCache.txt" 2>/dev/null; then
+    "$build/CMakeCache.txt" 2>/dev/null ||
+    ! grep -qxF "WG_DATAPACK:FILEPATH=$datapack" "$build/CMakeCache.txt"; then
     emcmake cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-      -DBUILD_TESTING=OFF -DWG_BENCH=OFF >/dev/null
+      -DBUILD_TESTING=OFF -DWG_BENCH=OFF -DWG_DATAPACK="$datapack" >/dev/null
   fi
   cmake --build "$build" --target wordgarden-web -j "${WG_WEB_JOBS:-8}"
 }
