@@ -1,8 +1,8 @@
 // Writes the compact form of the data from what the JSON loaders read (compact_data.hpp).
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -82,7 +82,11 @@ class Spots {
   const std::vector<compact::Spot>& all() const { return spots_; }
 
  private:
-  static std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+  static std::uint64_t bits(double v) {
+    std::uint64_t b;  // std::bit_cast, which the browser build's library lacks
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
   std::map<std::array<std::uint64_t, 5>, std::size_t> index_;
   std::vector<compact::Spot> spots_;
 };
