@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/app_data.hpp"
 #include "compact_data_generated.h"
@@ -251,6 +253,54 @@ TEST(CompactData, AbsentTheJsonIsReadUnreadableItIsNamed) {
   const std::string msg = load_error([&] { AppData::load_unchecked(folder); });
   EXPECT_EQ(msg.rfind((dir / "app.data").string() + ": ", 0), 0u) << msg;
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace wg
+
+namespace wg {
+namespace {
+
+// A list whose placements are made when asked: each screen's once, on the first look from
+// whichever thread, and the same as before they were freed.
+TEST(ScreenList, MakesAScreensPlacementsOnceWhenFirstAsked) {
+  ScreenList list;
+  for (int i = 0; i < 50; ++i)
+    list.add({"s" + std::to_string(i), {{nullptr, double(i), 1, 1, 1, 0}, {nullptr, 2, 2}}});
+  std::atomic<int> made{0};
+  list.make_placements_when_asked([&](std::size_t i) {
+    ++made;
+    return std::vector<Placement>{{nullptr, double(i), 1, 1, 1, 0}, {nullptr, 2, 2}};
+  });
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(list.at(ScreenId{7}).placements.at(0).x, 7);
+  EXPECT_EQ(list.at(ScreenId{7}).placements.size(), 2u);
+  EXPECT_EQ(made, 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 49; i >= 0; --i) EXPECT_EQ(list.at(ScreenId{i}).placements.at(0).x, i);
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(made, 50);
+  EXPECT_EQ(list.all().size(), 50u);
+  EXPECT_EQ(made, 50);
+}
+
+// The app's load holds the screens' placements in the compact form until a screen is asked
+// for; they are then the JSON's, as the field-by-field test above compares.
+TEST(CompactData, AScreensPlacementsAreMadeWhenFirstAsked) {
+  const auto data = AppData::load_unchecked(both().with_compact);
+  const auto first = data->screens().find("rmthreewords1");
+  ASSERT_TRUE(first);
+  const Screen& json = both().from_json->screens().at(*first);
+  const Screen& compact = data->screens().at(*first);
+  ASSERT_EQ(compact.placements.size(), json.placements.size());
+  for (std::size_t i = 0; i < json.placements.size(); ++i) {
+    EXPECT_EQ(compact.placements[i].kind->name(), json.placements[i].kind->name());
+    EXPECT_EQ(compact.placements[i].x, json.placements[i].x);
+    EXPECT_EQ(compact.placements[i].depth, json.placements[i].depth);
+  }
 }
 
 }  // namespace

@@ -213,9 +213,19 @@ LearnContent CompactData::learn() const {
                                  file_);
 }
 
+std::vector<Placement> CompactPlacements::of(std::size_t screen) const {
+  std::vector<Placement> out;
+  out.reserve(starts_[screen + 1] - starts_[screen]);
+  for (std::uint32_t i = starts_[screen]; i < starts_[screen + 1]; ++i) {
+    const Spot& s = spots_[refs_[i].spot];
+    out.push_back({kinds_[refs_[i].kind], s.x, s.y, s.xscale, s.yscale, s.depth});
+  }
+  return out;
+}
+
 ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& screens_file,
-                                    const DesignFound& found,
-                                    const FirstScreenFound& first_found) const {
+                                    const DesignFound& found, const FirstScreenFound& first_found,
+                                    CompactPlacements* compact_placements) const {
   ScreenData out;
   const auto design = [&] { return file_ + ": design"; };
   out.width = bounded(data_->design_width(), 1, ScreenBounds::max_design, design, "width");
@@ -273,8 +283,29 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
       screen.placements.push_back(
           read_placement(*spots->Get(p.spot()), placed[p.kind()], where, d));
     }
+    if (compact_placements) {
+      // Checked above, every one: the copy's indices and numbers need no look again.
+      CompactPlacements& c = *compact_placements;
+      if (c.starts_.empty()) c.starts_.push_back(0);
+      for (std::size_t k = 0; k < n; ++k) {
+        const compact::Placement& p = *entry.placements()->Get(static_cast<fb::uoffset_t>(k));
+        c.refs_.push_back({p.kind(), p.spot()});
+      }
+      c.starts_.push_back(static_cast<std::uint32_t>(c.refs_.size()));
+    }
     if (out.screens.size() == 0 && first_found) first_found(screen);
     if (!out.screens.add(std::move(screen))) throw LoadError(swhere + ": the name stands twice");
+  }
+  if (compact_placements) {
+    CompactPlacements& c = *compact_placements;
+    if (c.starts_.empty()) c.starts_.push_back(0);
+    c.starts_.shrink_to_fit();
+    c.refs_.shrink_to_fit();
+    for (const PlacedKind& k : placed) c.kinds_.push_back(k.kind);
+    c.spots_.reserve(count(spots));
+    if (spots)
+      for (const compact::Spot* s : *spots)
+        c.spots_.push_back({s->x(), s->y(), s->xscale(), s->yscale(), s->depth()});
   }
   return out;
 }

@@ -6,9 +6,11 @@
 // checks every index and number the runtime relies on against the same bounds as the JSON.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/learn_content.hpp"
 #include "content/menus.hpp"
@@ -40,6 +42,27 @@ struct CompactSource {
 // it can hold (more than 65,535 kinds or distinct places).
 std::string write_compact_data(const CompactSource& source);
 
+// Every screen's placements as the compact form holds them, 4 bytes a placement (a kind's and
+// a place's index) where a made Placement takes 48: made again when a screen is opened
+// (ScreenList::make_placements_when_asked). Holds its own copy: the buffer can go.
+class CompactPlacements {
+ public:
+  std::vector<Placement> of(std::size_t screen) const;
+
+ private:
+  friend class CompactData;
+  struct Spot {
+    double x, y, xscale, yscale, depth;
+  };
+  struct Ref {
+    std::uint16_t kind, spot;
+  };
+  std::vector<const Kind*> kinds_;
+  std::vector<Spot> spots_;
+  std::vector<std::uint32_t> starts_;  // screen i's refs are [starts_[i], starts_[i + 1])
+  std::vector<Ref> refs_;
+};
+
 class CompactData {
  public:
   // Checks that `bytes` is a whole buffer of the compact form; throws LoadError naming `file`.
@@ -50,9 +73,10 @@ class CompactData {
   LearnContent learn() const;
   // Gives every kind its picture and reads the screens, as load_screen_data does. The image
   // files' entries are named as in `screens_file`, the file they were read from.
+  // `placements`, when given, gets a copy of the placements in their compact form, checked.
   ScreenData screen_data(KindRegistry& kinds, const std::string& screens_file,
-                         const DesignFound& found = {},
-                         const FirstScreenFound& first_found = {}) const;
+                         const DesignFound& found = {}, const FirstScreenFound& first_found = {},
+                         CompactPlacements* placements = nullptr) const;
 
  private:
   std::string bytes_;
