@@ -253,8 +253,9 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
       open_window(early->width, early->height);
     data = loading.get();
 #ifdef __GLIBC__
-    // The loader's JSON documents are freed by now; their pages go back to the system instead
-    // of staying with the loading thread's heap (6 MB of the app's peak).
+    // What the loader read from is freed by now (the compact data's buffer and the placements
+    // made to check it; from the JSON, its documents): the pages go back to the system instead
+    // of staying with the loading thread's heap (6 MB of the app's peak from the JSON).
     malloc_trim(0);
 #endif
     if (start) {
