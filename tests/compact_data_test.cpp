@@ -191,12 +191,16 @@ std::string small_buffer(const Fault& f) {
   const std::vector<compact::Placement> placements{{f.kind, f.spot}};
   const std::vector<flatbuffers::Offset<compact::Screen>> screens{
       compact::CreateScreenDirect(b, "s", &placements)};
+  // Every vector before the table that holds them: a table is built with nothing nested.
+  const auto kind_vector = b.CreateVector(kinds);
+  const auto spot_vector = b.CreateVectorOfStructs(spots);
+  const auto screen_vector = b.CreateVector(screens);
   compact::DataBuilder data(b);
   data.add_design_width(10);
   data.add_design_height(10);
-  data.add_kinds(b.CreateVector(kinds));
-  data.add_spots(b.CreateVectorOfStructs(spots));
-  data.add_screens(b.CreateVector(screens));
+  data.add_kinds(kind_vector);
+  data.add_spots(spot_vector);
+  data.add_screens(screen_vector);
   compact::FinishSizePrefixedDataBuffer(b, data.Finish());
   return std::string(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
 }
