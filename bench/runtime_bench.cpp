@@ -79,6 +79,15 @@ void BM_LoadAllDataThroughSdl(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load(files));
 }
 BENCHMARK(BM_LoadAllDataThroughSdl)->Unit(benchmark::kMillisecond);
+
+// The app's own load, without the look at the picture and sound files, from the build's assets:
+// the JSON files (0) and the compact form (1).
+void BM_LoadDataUnchecked(benchmark::State& state) {
+  const wg::SdlFiles files(WG_BUILD_ASSETS);
+  const auto form = state.range(0) ? wg::DataForm::compact_where_there : wg::DataForm::json;
+  for (auto _ : state) benchmark::DoNotOptimize(wg::AppData::load_unchecked(files, {}, {}, form));
+}
+BENCHMARK(BM_LoadDataUnchecked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 #endif
 
 // The start-up look at every picture's and clip's header, on one thread (the load shares it

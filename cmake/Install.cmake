@@ -55,6 +55,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/wordgarden
   PATTERN *.md EXCLUDE PATTERN LICENSES EXCLUDE PATTERN OFL.txt EXCLUDE
   PATTERN manifest.tsv EXCLUDE PATTERN pictures EXCLUDE PATTERN sounds EXCLUDE ${WG_FONT_EXCLUDE})
 install(FILES ${WG_MEDIA_PACK} DESTINATION share/wordgarden)
+# The compact form of the data that the app reads (cmake/DataPaths.cmake makes it).
+install(FILES ${WG_COMPACT_DATA} DESTINATION share/wordgarden)
 if(WG_SYSTEM_FONT)
   # A relative link, as Debian wants within /usr; it holds for the prefix configured.
   file(RELATIVE_PATH WG_FONT_LINK ${CMAKE_INSTALL_PREFIX}/share/wordgarden/fonts

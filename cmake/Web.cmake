@@ -30,9 +30,23 @@ add_custom_command(OUTPUT ${WG_MEDIA_PACK}
   COMMENT "Packing the pictures and sounds into media.pack")
 add_custom_target(wg_media_pack DEPENDS ${WG_MEDIA_PACK})
 add_dependencies(wordgarden-web wg_media_pack)
+# The compact form of the data, which the app reads in place of the JSON files: made by a
+# wordgarden-datapack built for the building machine (scripts/web.sh builds it in host/ too)
+# at every change of the JSON.
+set(WG_DATAPACK ${CMAKE_BINARY_DIR}/host/wordgarden-datapack CACHE FILEPATH
+  "wordgarden-datapack built for the building machine, which makes the web build's app.data")
+set(WG_COMPACT_DATA ${CMAKE_BINARY_DIR}/app.data)
+file(GLOB_RECURSE WG_DATA_JSON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json)
+add_custom_command(OUTPUT ${WG_COMPACT_DATA}
+  COMMAND ${WG_DATAPACK} --assets ${CMAKE_SOURCE_DIR}/assets --out ${WG_COMPACT_DATA}
+  DEPENDS ${WG_DATAPACK} ${WG_DATA_JSON}
+  COMMENT "wordgarden-datapack: the compact form of the data")
+add_custom_target(wg_compact_data DEPENDS ${WG_COMPACT_DATA})
+add_dependencies(wordgarden-web wg_compact_data)
 # Every other file of assets/ is read by the app but the font's notes (its licence stays with
-# it), and the pack in place of the pictures' and sounds' folders.
+# it), and the pack in place of the pictures' and sounds' folders, with the compact data.
 file(GLOB_RECURSE WG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+list(APPEND WG_WEB_ASSETS ${WG_COMPACT_DATA})
 target_link_options(wordgarden-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
@@ -42,6 +56,8 @@ target_link_options(wordgarden-web PRIVATE
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/README.md"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/pictures"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/sounds"
-  "SHELL:--preload-file ${WG_MEDIA_PACK}@/assets/media.pack")
-# The data package is made at link time: a changed asset or pack links again.
+  "SHELL:--preload-file ${WG_MEDIA_PACK}@/assets/media.pack"
+  "SHELL:--preload-file ${WG_COMPACT_DATA}@/assets/app.data")
+# The data package is made at link time: a changed asset, pack or compact data links
+# again.
 set_property(TARGET wordgarden-web APPEND PROPERTY LINK_DEPENDS ${WG_WEB_ASSETS} ${WG_MEDIA_PACK})

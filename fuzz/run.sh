@@ -6,11 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
-targets=(screen_data settings script notification media_header)
+targets=(screen_data compact_data settings script notification media_header)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DWG_FUZZ=ON -DWG_APP=OFF -DWG_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}" wordgarden-datapack
+# The compact data's seed is the one the JSON makes (a generated file, so not in fuzz/corpus/).
+mkdir -p build-fuzz/corpus/compact_data fuzz/corpus/compact_data
+build-fuzz/wordgarden-datapack --out build-fuzz/corpus/compact_data/app.data
 
 mkdir -p build-fuzz/artifacts
 status=0

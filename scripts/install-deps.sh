@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev dpkg-dev
-  nlohmann-json3-dev libsimdjson-dev libcli11-dev
+  nlohmann-json3-dev libsimdjson-dev libcli11-dev flatbuffers-compiler libflatbuffers-dev
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps clang libclang-rt-14-dev strace sox)

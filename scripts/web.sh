@@ -27,13 +27,15 @@ build_app() {
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
   export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
-  # The pack of the pictures and sounds is made by a wordgarden-pack for this machine
-  # (cmake/Web.cmake), built first in host/ with the machine's own compiler.
+  # The pack of the pictures and sounds and the compact form of the data are made by a
+  # wordgarden-pack and a wordgarden-datapack for this machine (cmake/Web.cmake), built first
+  # in host/ with the machine's own compiler and without the app.
   if [ ! -f "$build/host/build.ninja" ]; then
     env -u CC -u CXX -u PKG_CONFIG_LIBDIR cmake -S "$repo" -B "$build/host" -G Ninja \
       -DCMAKE_BUILD_TYPE=Release -DWG_APP=OFF -DBUILD_TESTING=OFF -DWG_BENCH=OFF >/dev/null
   fi
-  cmake --build "$build/host" --target wordgarden-pack
+  env -u CC -u CXX -u PKG_CONFIG_LIBDIR cmake --build "$build/host" \
+    --target wordgarden-pack wordgarden-datapack -j "${WG_WEB_JOBS:-8}" >/dev/null
   if [ ! -f "$build/build.ninja" ] || ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" \
     "$build/CMakeCache.txt" 2>/dev/null; then
     emcmake cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

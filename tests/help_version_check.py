@@ -19,6 +19,7 @@ OPTIONS = {
                         "--out", "--width", "--height", "--help", "--version"],
     "wordgarden-screengen": ["--assets", "--out", "--allow-missing-pictures", "--help",
                              "--version"],
+    "wordgarden-datapack": ["--assets", "--out", "--help", "--version"],
     "wordgarden-monkey": ["--seed", "--frames", "--data", "--trace", "--help", "--version"],
 }
 

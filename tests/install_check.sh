@@ -26,7 +26,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/i
 [ "$(ls "$prefix/bin")" = wordgarden ] || fail "bin/ holds more than the app: $(ls "$prefix/bin")"
 [ -x "$prefix/bin/wordgarden" ] || fail "bin/wordgarden is not executable"
 data=$prefix/share/wordgarden
-for f in screens.json settings.json content/menus.json fonts/Andika-Regular.ttf \
+for f in app.data screens.json settings.json content/menus.json fonts/Andika-Regular.ttf \
          icon/wordgarden.png media.pack; do
   [ -f "$data/$f" ] || fail "missing data: share/wordgarden/$f"
 done
@@ -35,6 +35,7 @@ for d in pictures sounds; do
   [ ! -e "$data/$d" ] || fail "share/wordgarden/$d is installed beside the pack"
 done
 cmp -s "$data/media.pack" "$build/assets/media.pack" || fail "share/wordgarden/media.pack is not the build's"
+cmp -s "$data/app.data" "$build/assets/app.data" || fail "share/wordgarden/app.data is not the build's"
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry refused"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/as.log" ||

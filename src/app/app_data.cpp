@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "ads/ad_kinds.hpp"
 #include "app/data_dir.hpp"
+#include "content/compact_data.hpp"
 #include "content/file_checks.hpp"
 #include "content/load_error.hpp"
 #include "content/shown.hpp"
@@ -56,7 +58,23 @@ void list_unplaced_images(AppData& d) {
     if (!placed.count(kind.get())) insert_images(*kind, d.unplaced_images);
 }
 
+// The compact form where the assets hold it; nothing when they do not.
+std::optional<CompactData> read_compact(const Files& files) {
+  std::optional<std::string> bytes = files.read(compact_data_path);
+  if (!bytes) {
+    const std::string why = files.fault(compact_data_path);
+    if (why.empty()) return std::nullopt;
+    throw LoadError(files.name(compact_data_path) + ": " + why);
+  }
+  return CompactData(std::move(*bytes), files.name(compact_data_path));
+}
+
 }  // namespace
+
+std::string compact_data_of(const AppData& d) {
+  const std::string screens_file = d.files.name("screens.json");
+  return write_compact_data({d.settings, d.menus, d.learn, d.screen_data, d.kinds, screens_file});
+}
 
 void define_kinds(KindRegistry& kinds, const AppData& d) {
   define_screen_kinds(kinds, d.screen_data.screens, *d.catalogue);
@@ -66,17 +84,18 @@ void define_kinds(KindRegistry& kinds, const AppData& d) {
   define_ad_kinds(kinds, d.settings);
 }
 
-std::unique_ptr<AppData> AppData::load(const Files& files) {
-  auto d = load_unchecked(files);
+std::unique_ptr<AppData> AppData::load(const Files& files, DataForm form) {
+  auto d = load_unchecked(files, {}, {}, form);
   const std::string fault = d->files_fault();
   if (!fault.empty()) throw LoadError(fault);
   return d;
 }
 
 std::unique_ptr<AppData> AppData::load_unchecked(const Files& files, const DesignFound& found,
-                                                 const FirstScreenFound& first_found) {
+                                                 const FirstScreenFound& first_found,
+                                                 DataForm form) {
   try {
-    return read_all(files, found, first_found);
+    return read_all(files, found, first_found, form);
   } catch (const std::bad_alloc&) {
     throw LoadError(AppData(files).out_of_memory());
   }
@@ -128,24 +147,51 @@ std::string AppData::first_fault(const std::function<bool(const ImageFile&)>& ta
 }
 
 std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound& found,
-                                           const FirstScreenFound& first_found) {
+                                           const FirstScreenFound& first_found, DataForm form) {
   std::unique_ptr<AppData> d(new AppData(files));
-  d->settings = Settings::load(files, "settings.json");
-  d->menus = Menus::load(files, "content/menus.json");
-  d->learn = LearnContent::load(files, "content", d->menus.categories);
-  d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
+  // Read whole and held only while the data is made from it.
+  std::optional<CompactData> compact;
+  if (form == DataForm::compact_where_there) compact = read_compact(files);
+  if (compact) {
+    d->settings = compact->settings();
+    d->menus = compact->menus();
+    d->learn = compact->learn();
+  } else {
+    d->settings = Settings::load(files, "settings.json");
+    d->menus = Menus::load(files, "content/menus.json");
+    d->learn = LearnContent::load(files, "content", d->menus.categories);
+  }
+  try {
+    d->catalogue = std::make_unique<Catalogue>(d->menus, d->learn);
+  } catch (const LoadError& e) {
+    // The JSON tables' messages name their own entries; the compact form's name its file.
+    if (!compact) throw;
+    throw LoadError(files.name(compact_data_path) + ": " + e.what());
+  }
 
   define_kinds(d->kinds, *d);
 
   const std::string screens = "screens.json";
-  d->screen_data =
-      load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found, first_found);
-  const std::string file = files.name(screens);
+  auto placements = std::make_shared<CompactPlacements>();
+  d->screen_data = compact ? compact->screen_data(d->kinds, files.name(screens), found, first_found,
+                                                  placements.get())
+                           : load_screen_data(files, screens, d->kinds, ImageChecks::by_caller,
+                                              found, first_found);
+  // The checks of the whole data name the file it was read from.
+  const bool from_compact = compact.has_value();
+  const std::string file = files.name(from_compact ? compact_data_path : screens);
+  compact.reset();
   d->catalogue->check(d->screens(), file);
   check_quiz_screens(d->screens(), d->kinds, file);
   fill_learn_tables(*d);
   list_sounds(*d);
   list_unplaced_images(*d);
+  if (from_compact) {
+    // Every screen checked, the placements are made again only for the screens that open:
+    // 4 bytes a placement held in place of 48.
+    d->screen_data.screens.make_placements_when_asked(
+        [placements](std::size_t i) { return placements->of(i); });
+  }
   return d;
 }
 

@@ -20,20 +20,27 @@
 
 namespace wg {
 
+// Which form of the data a load reads: the compact form (app.data, made at build time) where
+// the assets hold it, else the JSON files; or the JSON files alone.
+enum class DataForm { compact_where_there, json };
+
 class AppData {
  public:
   // Reads the assets from `files`, which must outlive the data. Throws LoadError with a
   // message naming the file and the entry at the first fault, and one saying so when memory
   // runs out.
-  static std::unique_ptr<AppData> load(const Files& files);
-  static std::unique_ptr<AppData> load(const Files&& files) = delete;
+  static std::unique_ptr<AppData> load(const Files& files,
+                                       DataForm form = DataForm::compact_where_there);
+  static std::unique_ptr<AppData> load(const Files&& files, DataForm form = {}) = delete;
   // The same, but without the look at the picture and sound files (the most of the load's
   // system calls): the caller makes it with files_fault() before any of them is used.
   // `found` is told the design size as soon as it is read, `first_found` the first screen.
   static std::unique_ptr<AppData> load_unchecked(const Files& files, const DesignFound& found = {},
-                                                 const FirstScreenFound& first_found = {});
+                                                 const FirstScreenFound& first_found = {},
+                                                 DataForm form = DataForm::compact_where_there);
   static std::unique_ptr<AppData> load_unchecked(const Files&& files, const DesignFound& found = {},
-                                                 const FirstScreenFound& first_found = {}) = delete;
+                                                 const FirstScreenFound& first_found = {},
+                                                 DataForm form = {}) = delete;
 
   // The first fault among the picture files the layers name and the sound files, in that
   // order, as a whole message naming the file and the entry; "" when every one is sound.
@@ -64,11 +71,14 @@ class AppData {
  private:
   explicit AppData(const Files& f) : files(f) {}
   static std::unique_ptr<AppData> read_all(const Files& files, const DesignFound& found,
-                                           const FirstScreenFound& first_found);
+                                           const FirstScreenFound& first_found, DataForm form);
   std::string out_of_memory() const;
   // The first fault of the images `take` accepts, then of the sounds when `sounds` is set.
   std::string first_fault(const std::function<bool(const ImageFile&)>& take, bool sounds) const;
 };
+
+// The compact form of `d`'s settings, menus, lesson tables and screen data (app.data).
+std::string compact_data_of(const AppData& d);
 
 // Defines every kind family in `kinds`, the factories reading the tables of `d`.
 void define_kinds(KindRegistry& kinds, const AppData& d);

@@ -29,6 +29,7 @@
 #include "app/app_probe.hpp"
 #include "app/data_dir.hpp"
 #include "app/deferred_checks.hpp"
+#include "content/compact_data.hpp"
 #include "content/load_error.hpp"
 #include "platform/headless/recording_platform.hpp"
 #include "platform/sdl/front_end.hpp"
@@ -258,8 +259,9 @@ int run_app(const wg::SdlFiles& files, Loading& loading, std::future<DesignTold:
       open_window(early->width, early->height);
     data = loading.get();
 #ifdef __GLIBC__
-    // The loader's JSON documents are freed by now; their pages go back to the system instead
-    // of staying with the loading thread's heap (6 MB of the app's peak).
+    // What the loader read from is freed by now (the compact data's buffer and the placements
+    // made to check it; from the JSON, its documents): the pages go back to the system instead
+    // of staying with the loading thread's heap (6 MB of the app's peak from the JSON).
     malloc_trim(0);
 #endif
     if (start) {
@@ -343,7 +345,7 @@ int wg::app_main(AppProbe* probe) {
 #endif
   // One file opened here, before the loading threads: on Android SDL makes its asset manager
   // on the first open, without a lock. A file that is missing is the loader's to report.
-  wg::prime(files, "settings.json");
+  wg::prime(files, wg::compact_data_path);
   DesignTold told;
   std::future<DesignTold::Size> size = told.size();
   wg::RastersAhead ahead(files);

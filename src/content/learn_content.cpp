@@ -95,6 +95,24 @@ LearnContent LearnContent::load(const Files& files, const std::string& dir,
   return c;
 }
 
+LearnContent LearnContent::from_rows(std::map<std::string, std::string> card_sounds,
+                                     std::vector<LearnCategory> categories,
+                                     std::vector<LearnScreen> screens, const std::string& file) {
+  LearnContent c;
+  c.card_sounds_ = std::move(card_sounds);
+  c.categories_ = std::move(categories);
+  c.screens_ = std::move(screens);
+  for (std::size_t i = 0; i < c.screens_.size(); ++i) {
+    const LearnScreen& s = c.screens_[i];
+    const std::string where = file + ": learn screen " + quoted_value(s.screen);
+    if (!c.card_sounds_.count(s.word))
+      throw LoadError(where + ": word " + quoted_value(s.word) + " has no card sound");
+    if (!c.by_screen_.emplace(s.screen, i).second)
+      throw LoadError(where + ": screen already stands in a learn table");
+  }
+  return c;
+}
+
 const LearnScreen* LearnContent::find(const std::string& screen) const {
   auto it = by_screen_.find(screen);
   return it == by_screen_.end() ? nullptr : &screens_[it->second];

@@ -32,6 +32,11 @@ class LearnContent {
   // Reads DIR/card_sounds.json and DIR/learn/<category>.json for each category, in that order.
   static LearnContent load(const Files& files, const std::string& dir,
                            const std::vector<std::string>& categories);
+  // The tables as load() made them, from the rows of another form of the data that `file`
+  // names: a screen twice or a word without its card sound throws LoadError.
+  static LearnContent from_rows(std::map<std::string, std::string> card_sounds,
+                                std::vector<LearnCategory> categories,
+                                std::vector<LearnScreen> screens, const std::string& file);
 
   const std::map<std::string, std::string>& card_sounds() const { return card_sounds_; }
   const std::vector<LearnCategory>& categories() const { return categories_; }

@@ -9,6 +9,27 @@ bool ScreenList::add(Screen screen) {
   return true;
 }
 
+void ScreenList::make_placements_when_asked(PlacementsOf make) {
+  auto asked = std::make_unique<WhenAsked>();
+  asked->make = std::move(make);
+  asked->made.assign(screens_.size(), false);
+  for (Screen& s : screens_) std::vector<Placement>().swap(s.placements);
+  asked_ = std::move(asked);
+}
+
+void ScreenList::made(std::size_t index) const {
+  const std::lock_guard<std::mutex> hold(asked_->lock);
+  if (asked_->made[index]) return;
+  screens_[index].placements = asked_->make(index);
+  asked_->made[index] = true;
+}
+
+const std::vector<Screen>& ScreenList::all() const {
+  if (asked_)
+    for (std::size_t i = 0; i < screens_.size(); ++i) made(i);
+  return screens_;
+}
+
 std::optional<ScreenId> ScreenList::find(std::string_view name) const {
   auto it = by_name_.find(std::string(name));
   if (it == by_name_.end()) return std::nullopt;

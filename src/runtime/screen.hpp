@@ -2,6 +2,10 @@
 // screen order with a lookup by exact name.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,15 +43,34 @@ class ScreenList {
     by_name_.reserve(n);
   }
 
+  // Makes the placements of the screen at `index` of the screen order.
+  using PlacementsOf = std::function<std::vector<Placement>(std::size_t index)>;
+  // Frees every screen's placements: at() and all() make a screen's again with `make` when it
+  // is first asked for, and keep them. Safe while other threads call at() and all().
+  void make_placements_when_asked(PlacementsOf make);
+
   std::size_t size() const { return screens_.size(); }
-  const Screen& at(ScreenId id) const { return screens_[static_cast<std::size_t>(id.index)]; }
+  const Screen& at(ScreenId id) const {
+    const auto i = static_cast<std::size_t>(id.index);
+    if (asked_) made(i);
+    return screens_[i];
+  }
   std::optional<ScreenId> find(std::string_view name) const;
   bool valid(ScreenId id) const { return id.index >= 0 && id.index < static_cast<int>(size()); }
-  const std::vector<Screen>& all() const { return screens_; }
+  const std::vector<Screen>& all() const;
 
  private:
-  std::vector<Screen> screens_;
+  struct WhenAsked {
+    PlacementsOf make;
+    std::vector<bool> made;
+    std::mutex lock;
+  };
+  void made(std::size_t index) const;
+
+  // Mutable: a screen's placements are made on the first const look at it (WhenAsked).
+  mutable std::vector<Screen> screens_;
   std::unordered_map<std::string, int> by_name_;
+  std::unique_ptr<WhenAsked> asked_;  // none: every screen holds its placements
 };
 
 }  // namespace wg

@@ -276,6 +276,23 @@ TEST_F(AppExit, BrokenDataBeforeOrAfterTheDesignSizeIsNamedAndExitsWithOne) {
   for (const BrokenCase& c : cases) expect_named_exit(c);
 }
 
+// The compact form of the data, which a build's assets hold, cut short or changed: the app ends
+// with 1 and a line naming it.
+TEST_F(AppExit, ACutOrChangedCompactDataIsNamedAndExitsWithOne) {
+  std::ifstream in(WG_COMPACT_DATA, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  const std::string bytes = all.str();
+  ASSERT_GT(bytes.size(), 100u) << WG_COMPACT_DATA;
+  std::string changed = bytes;
+  changed[4] = 'X';  // its identifier
+  const BrokenCase cases[] = {
+      {"app.data", bytes.substr(0, bytes.size() / 2), "app.data: is not a whole file"},
+      {"app.data", changed, "app.data: is not a whole file"},
+  };
+  for (const BrokenCase& c : cases) expect_named_exit(c);
+}
+
 // SDL turns an interrupt into a quit event, as when the window is closed.
 TEST_F(AppExit, ClosingTheWindowEndsWithZero) {
   try {
