@@ -71,6 +71,16 @@ void keep_large_blocks_apart() {
 #endif
 }
 
+// The blocks below that threshold (small rasters, glyphs, decoded sounds, SDL's scratch copies)
+// come from the heap, and glibc hands back only the free space at its top: over a tour the
+// freed blocks between live ones stayed resident (3.5 MB of the heap's 9.6 at 4K). Handed
+// back once a new screen's first frame is shown, after the time that frame is measured by.
+void give_back_free_heap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 std::optional<WindowSize> first_window_size(const FrontEndOptions& o) {
@@ -312,6 +322,7 @@ void FrontEnd::draw_if_changed(const Runtime& rt) {
   if (options_.observer)
     options_.observer->on_present({now(), clock_.last_due(), drawing, presenting, stats_.steps,
                                    scene, opened_since_present_});
+  if (opened_since_present_) give_back_free_heap();
   opened_since_present_ = false;
 }
 
