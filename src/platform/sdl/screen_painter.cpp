@@ -342,14 +342,27 @@ void ScreenPainter::prewarm(const std::vector<Placed>& shown, const Letterbox& b
   fit_bound(box.area);
   // What shows in the first frame is taken as settled; a component at scale 0 is about to
   // grow, through size buckets.
-  sizes_now_.clear();
-  for (const Placed& p : shown) {
-    const bool hidden = p.xscale == 0 || p.yscale == 0;
-    if (hidden)
-      paint(p, 1, 1, box.map, false, Sizing::bucket);
-    else
-      paint(p, p.xscale, p.yscale, box.map, false, Sizing::exact);
+  const auto paint_shown = [&] {
+    sizes_now_.clear();
+    for (const Placed& p : shown) {
+      const bool hidden = p.xscale == 0 || p.yscale == 0;
+      if (hidden)
+        paint(p, 1, 1, box.map, false, Sizing::bucket);
+      else
+        paint(p, p.xscale, p.yscale, box.map, false, Sizing::exact);
+    }
+  };
+  if (!jobs_) {
+    // The rasters of the screen before that this one does not draw are given up before this
+    // one's are made, so that the two screens' rasters are never held at once (the frame
+    // before stays in the drawable, which is drawn whole next). A first pass only marks those
+    // already made.
+    marking_ = true;
+    paint_shown();
+    marking_ = false;
+    textures_.erase_if([this](const Texture& t) { return t.frame != frame_; });
   }
+  paint_shown();
   std::swap(sizes_before_, sizes_now_);
   // Handed rasters are for this prewarm alone.
   dropped_ += handed_.size();
@@ -571,6 +584,12 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Su
   return keep(key, SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h);
 }
 
+const ScreenPainter::Texture* ScreenPainter::cached(const std::string& key) {
+  Texture* t = textures_.find(key);
+  if (t && marking_) t->frame = frame_;
+  return t;
+}
+
 const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
                                                    const RasterWindow* window) {
   // A whole shape beyond the longest side is made smaller and scaled up; a window of one is no
@@ -596,7 +615,8 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
       (window ? '@' + std::to_string(window->x) + ',' + std::to_string(window->y) + ',' +
                     size_key(window->w, window->h)
               : std::string());
-  if (const Texture* t = textures_.find(key)) return t;
+  if (const Texture* t = cached(key)) return t;
+  if (marking_) return nullptr;
   const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
   if (part.w <= 0 || part.h <= 0) return nullptr;
   if (planned({key, l, w, h, part})) return nullptr;
@@ -647,7 +667,8 @@ const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h)
   h = fit.h;
   if (w <= 0 || h <= 0) return nullptr;
   const std::string key = "g|" + l.text + '|' + std::to_string(l.fill) + '|' + size_key(w, h);
-  if (const Texture* t = textures_.find(key)) return t;
+  if (const Texture* t = cached(key)) return t;
+  if (marking_) return nullptr;
   const int size = std::max(1, static_cast<int>(std::lround(h * 0.75)));
   if (size != font_size_ && TTF_SetFontSize(font_.get(), size) == 0) font_size_ = size;
   // A text far wider than its box is made at a size whose line keeps within the budget too;
@@ -698,7 +719,8 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
   }
   // An SVG is rasterised at each size it is drawn at; other images once, at their own size.
   const std::string key = "i|" + l.image + (svg ? '|' + size_key(w, h) : std::string());
-  if (const Texture* t = textures_.find(key)) return t;
+  if (const Texture* t = cached(key)) return t;
+  if (marking_) return nullptr;
   if (failed_.count(l.image) || w <= 0 || h <= 0) return nullptr;
   auto leave_out = [&](const std::string& why) {
     log_.line("wordgarden: picture " + files_.name(l.image) + ": " + why + "; it is left out");

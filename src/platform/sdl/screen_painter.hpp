@@ -204,6 +204,9 @@ class ScreenPainter {
   void fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour);
   void copy_op(LayerOf which, const Texture& t, const SDL_Rect* src, const SDL_FRect& rect,
                SDL_RendererFlip flip);
+  // The cached texture for `key`, now the most recently used; while marking, marked as one
+  // the frame uses.
+  const Texture* cached(const std::string& key);
   const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
   const Texture* glyph(const Layer& layer, int w, int h);
   const Texture* image(const Layer& layer, int w, int h);
@@ -252,6 +255,8 @@ class ScreenPainter {
   std::size_t rasterised_ = 0;
   // Planning (rasterise_ahead): the jobs listed, by key; else the rasters handed over.
   std::vector<RasterJob>* jobs_ = nullptr;
+  // In a prewarm's first pass: rasters are only looked up and marked, none is made.
+  bool marking_ = false;
   std::unordered_map<std::string, Texture> handed_;
   std::size_t taken_ = 0, dropped_ = 0;
 };
