@@ -11,6 +11,7 @@
 
 #include "content/png_size.hpp"
 #include "content/svg_size.hpp"
+#include "platform/sdl/font_tables.hpp"
 #include "platform/sdl/size_bucket.hpp"
 #include "runtime/runtime.hpp"
 
@@ -80,19 +81,13 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
       log_(log),
       options_(options),
       textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {
+  // The font is opened on the first letter drawn (FreeType's and HarfBuzz's pages stay out of
+  // memory until then); whether its file is there and whole is known now.
   const std::string file = files_.name(font_file);
-  // FreeType reads the font through the file as it needs it, rather than a copy held whole
-  // (0.7 MB).
-  RwPtr font_file_rw = files_.open(font_file);
-  if (!font_file_rw) throw std::runtime_error(file + ": cannot read the font");
-  if (TTF_Init() != 0)
-    throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  font_size_ = 64;
-  font_.reset(TTF_OpenFontRW(font_file_rw.release(), 1, font_size_));
-  if (!font_) {
-    TTF_Quit();
-    throw std::runtime_error(file + ": not a usable font: " + TTF_GetError());
-  }
+  const auto ends = files_.ends(font_file, font_directory_bytes, 0);
+  if (!ends) throw std::runtime_error(file + ": cannot read the font");
+  if (const auto fault = font_tables_fault(ends->head, ends->size))
+    throw std::runtime_error(file + ": not a usable font: " + *fault);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
               std::string(info.name) == "software";
@@ -574,6 +569,7 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Te
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Texture texture) {
   ++rasterised_;
   const auto bytes = static_cast<std::size_t>(texture.w) * static_cast<std::size_t>(texture.h) * 4;
+  peak_texture_bytes_ = std::max(peak_texture_bytes_, textures_.bytes() + bytes);
   // Rasters the frame being listed draws stay until it is drawn.
   return &textures_.put(key, std::move(texture), bytes,
                         [this](const Texture& t) { return t.frame == frame_; });
@@ -668,7 +664,7 @@ const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h)
   if (w <= 0 || h <= 0) return nullptr;
   const std::string key = "g|" + l.text + '|' + std::to_string(l.fill) + '|' + size_key(w, h);
   if (const Texture* t = cached(key)) return t;
-  if (marking_) return nullptr;
+  if (marking_ || !open_font()) return nullptr;
   const int size = std::max(1, static_cast<int>(std::lround(h * 0.75)));
   if (size != font_size_ && TTF_SetFontSize(font_.get(), size) == 0) font_size_ = size;
   // A text far wider than its box is made at a size whose line keeps within the budget too;
@@ -697,6 +693,36 @@ const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h)
   SDL_SetSurfaceBlendMode(text.get(), SDL_BLENDMODE_NONE);
   SDL_BlitSurface(text.get(), nullptr, box.get(), &at);
   return keep(key, box.release());
+}
+
+bool ScreenPainter::open_font() {
+  if (font_) return true;
+  if (font_failed_) return false;
+  font_failed_ = true;
+  const std::string file = files_.name(font_file);
+  // FreeType reads the font through the file as it needs it, rather than a copy held whole
+  // (0.7 MB).
+  RwPtr rw = files_.open(font_file);
+  if (!rw) {
+    log_.line("wordgarden: font " + file + ": cannot read it (" + SDL_GetError() +
+              "); letters are left out");
+    return false;
+  }
+  if (TTF_Init() != 0) {
+    log_.line(std::string("wordgarden: cannot start SDL_ttf: ") + TTF_GetError() +
+              "; letters are left out");
+    return false;
+  }
+  font_size_ = 64;
+  font_.reset(TTF_OpenFontRW(rw.release(), 1, font_size_));
+  if (!font_) {
+    log_.line("wordgarden: font " + file + ": not a usable font: " + TTF_GetError() +
+              "; letters are left out");
+    TTF_Quit();
+    return false;
+  }
+  font_failed_ = false;
+  return true;
 }
 
 double ScreenPainter::image_aspect(const std::string& file) {

@@ -106,7 +106,7 @@ class ScreenPainter {
  public:
   // Reads the letters' font and the pictures from `files`, and says on `log` what cannot be
   // drawn; both must outlive the painter. Throws std::runtime_error naming the font's file if it
-  // cannot open it.
+  // is missing or not whole; the font itself is opened when the first letter is drawn.
   ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log& log,
                 PainterOptions options = {});
   ~ScreenPainter();
@@ -144,6 +144,9 @@ class ScreenPainter {
   std::size_t texture_bytes() const { return textures_.bytes(); }
   std::size_t texture_bound() const { return textures_.max_bytes(); }
   std::size_t texture_count() const { return textures_.size(); }
+  // The most bytes of textures held at once in the cache, a new one beside those it may push
+  // out counted together.
+  std::size_t peak_texture_bytes() const { return peak_texture_bytes_; }
   std::size_t rasterised() const { return rasterised_; }
   // SDL's software renderer: a texture is plain memory, and the drawable is the window's own
   // pixels, which keep what was drawn until it is drawn over.
@@ -209,6 +212,8 @@ class ScreenPainter {
   const Texture* cached(const std::string& key);
   const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
   const Texture* glyph(const Layer& layer, int w, int h);
+  // Opens the font, once; false (said on the log the first time) when it cannot be.
+  bool open_font();
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
   const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h);
@@ -230,6 +235,7 @@ class ScreenPainter {
   Log& log_;
   PainterOptions options_;
   FontPtr font_;
+  bool font_failed_ = false;
   bool software_ = false;
   int font_size_ = 0;
   ByteLru<std::string, Texture> textures_;
@@ -253,6 +259,7 @@ class ScreenPainter {
   // Raster pixels a drawable pixel: 1, or less in a design area beyond max_raster_area.
   double raster_scale_ = 1;
   std::size_t rasterised_ = 0;
+  std::size_t peak_texture_bytes_ = 0;
   // Planning (rasterise_ahead): the jobs listed, by key; else the rasters handed over.
   std::vector<RasterJob>* jobs_ = nullptr;
   // In a prewarm's first pass: rasters are only looked up and marked, none is made.
