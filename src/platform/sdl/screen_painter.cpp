@@ -433,23 +433,27 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
     settled = before != sizes_before_.end() && before->second == exact;
   }
   // Above the raster scale's cap a raster is made smaller by it and drawn scaled up.
-  const double k = raster_scale_;
+  double k = raster_scale_;
   int w = size_bucket(rect.w * k), h = size_bucket(rect.h * k);
   // A settled shape larger than a sixteenth of the design area that reaches outside it is
-  // made only where it shows.
+  // made only where it shows; without a stroke (a backdrop's hill) at a smaller scale too.
   std::optional<RasterWindow> window;
   if (settled) {
     rect = whole;
-    w = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.w * k))) : exact.w;
-    h = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.h * k))) : exact.h;
     const bool shape_layer = l.type == Layer::Type::round_rect || l.type == Layer::Type::ellipse;
     const float x0 = std::max(rect.x, static_cast<float>(area_.x));
     const float y0 = std::max(rect.y, static_cast<float>(area_.y));
     const float x1 = std::min(rect.x + rect.w, static_cast<float>(area_.x + area_.w));
     const float y1 = std::min(rect.y + rect.h, static_cast<float>(area_.y + area_.h));
     const bool clipped = x0 > rect.x || y0 > rect.y || x1 < rect.x + rect.w || y1 < rect.y + rect.h;
-    if (shape_layer && clipped && flip == SDL_FLIP_NONE &&
-        static_cast<double>(exact.w) * exact.h * 16 > static_cast<double>(area_.w) * area_.h) {
+    const bool backdrop_part =
+        shape_layer && clipped && flip == SDL_FLIP_NONE &&
+        static_cast<double>(exact.w) * exact.h * 16 > static_cast<double>(area_.w) * area_.h;
+    if (backdrop_part && ((l.stroke & 0xff) == 0 || l.stroke_width <= 0))
+      k *= std::clamp(options_.backdrop_shape_scale, 0.0625, 1.0);
+    w = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.w * k))) : exact.w;
+    h = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.h * k))) : exact.h;
+    if (backdrop_part) {
       if (k < 1) {
         // The raster's pixels that cover the part that shows, and where they land.
         const double sx = static_cast<double>(w) / rect.w, sy = static_cast<double>(h) / rect.h;

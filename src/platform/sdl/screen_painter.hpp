@@ -79,6 +79,11 @@ struct PainterOptions {
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
+  // A settled shape without a stroke larger than a sixteenth of the design area that reaches
+  // outside it (a backdrop's hill) is rasterised at this scale and drawn scaled up, in squares
+  // as below: its edge is soft anyway, and its raster holds a quarter of the pixels (1.1 MB
+  // less on the main menu in a 1382x864 window).
+  double backdrop_shape_scale = 0.5;
   // The raster budget: on each side at most `raster_window_factor` times the design area's
   // longer side as drawn, and at most `raster_area_factor` times its pixels, but never more
   // than `max_raster_side` a side nor `max_raster_pixels` in all. Real pictures are drawn at
