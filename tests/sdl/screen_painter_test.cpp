@@ -289,6 +289,58 @@ TEST_F(PainterTest, TexturesStayWithinTheirByteBoundOverManySizes) {
   EXPECT_EQ(painter->texture_bytes(), 0u);
 }
 
+// A hill without a stroke is rasterised at half its pixels' scale and drawn scaled up: a quarter
+// of the bytes, and the frame differs from the full-scale one only a little, along its edge. A
+// stroked shape keeps its full scale, its stroke sharp.
+TEST_F(PainterTest, AHillIsRasterisedAtHalfScaleAndDrawnCloseToItsFullScalePixels) {
+  struct Case {
+    std::uint32_t stroke;
+    double stroke_width;
+    bool smaller;
+  };
+  for (const Case& c :
+       {Case{0, 0, true}, Case{0x1d2b53ffu, 6, false}, Case{0x1d2b5300u, 6, true}}) {
+    Layer hill = hill_layer(1500);
+    hill.stroke = c.stroke;
+    hill.stroke_width = c.stroke_width;
+    const Kind* k = scene.kind("hill", Picture{1600, 1000, 0, 0, {hill}});
+    std::vector<std::uint32_t> frames[2];
+    std::size_t bytes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      PainterOptions o;
+      o.backdrop_shape_scale = i == 0 ? 1 : 0.5;
+      make(1382, 864, o);
+      Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 0, 0, 1, 1, 0}});
+      painter->prewarm(rt, box);
+      draw(rt);
+      bytes[i] = painter->texture_bytes();
+      for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) frames[i].push_back(pixel(x, y));
+    }
+    if (!c.smaller) {
+      EXPECT_EQ(bytes[1], bytes[0]);
+      EXPECT_EQ(frames[1], frames[0]);
+      continue;
+    }
+    EXPECT_LT(bytes[1], bytes[0] / 3) << c.stroke;
+    long differ = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i) {
+      for (int shift : {0, 8, 16}) {
+        const int d = std::abs(static_cast<int>((frames[0][i] >> shift) & 0xff) -
+                               static_cast<int>((frames[1][i] >> shift) & 0xff));
+        most = std::max(most, d);
+        if (d > 0 && shift == 0) ++differ;
+      }
+    }
+    // Along the edge only: the hill's outline is some 1,700 pixels long in this window.
+    EXPECT_LT(differ, 6000) << c.stroke;
+    EXPECT_LE(most, 64) << c.stroke;
+    EXPECT_EQ(design_pixel(350, 990), 0x3fb56bu);
+    EXPECT_EQ(design_pixel(350, 740), backdrop_fill >> 8);
+  }
+}
+
 // A layer that keeps its size is rasterised once more at its exact size and then copied as it
 // is; one that keeps changing size goes on through its size buckets.
 TEST_F(PainterTest, ALayerThatKeepsItsSizeGetsARasterOfItsExactSize) {
