@@ -337,7 +337,7 @@ int wg::app_main(AppProbe* probe) {
   // Large blocks get a map of their own from the start, whichever thread makes them, as the
   // front end asks (front_end.cpp): set only there, the threshold has often risen by then, as
   // the loader freed its first large block, and the first screen's rasters made on their own
-  // threads stay in those threads' heaps once freed (0.7 to 2.2 MB of the peak).
+  // threads stay in those threads' heaps once freed (0.6 to 2.2 MiB of the peak).
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   DesignTold told;

@@ -4,9 +4,11 @@
 // at the same size as in the frame before is settled: it is rasterised at its exact size in
 // whole pixels and copied as it is, which in software costs half as much as a filtered
 // scaling; a large shape that reaches outside the design area (the backdrop hills) is
-// rasterised only where it shows. A layer that changes size (a tile growing, a button
-// wiggling) is rasterised at its size rounded up to a size bucket and scaled down, so that an
-// animation reuses a few dozen rasters instead of making one a frame. Every raster keeps within
+// rasterised only where it shows, and without a stroke at half scale. A new screen's prewarm
+// gives up the rasters of the screen before that it does not draw before it makes its own. A
+// layer that changes size (a tile growing, a button wiggling) is rasterised at its size rounded
+// up to a size bucket and scaled down, so that an animation reuses a few dozen rasters instead
+// of making one a frame. Every raster keeps within
 // a pixel budget set by the window's size, whatever the screen data asks: a layer drawn larger
 // than that (at an extreme scale) is drawn only where it shows, a shape rasterised there alone
 // and a letter or an image from a raster within the budget, scaled up. In a window larger than
