@@ -346,6 +346,13 @@ int wg::app_main(AppProbe* probe) {
   // One file opened here, before the loading threads: on Android SDL makes its asset manager
   // on the first open, without a lock. A file that is missing is the loader's to report.
   wg::prime(files, wg::compact_data_path);
+#ifdef __GLIBC__
+  // Large blocks get a map of their own from the start, whichever thread makes them, as the
+  // front end asks (front_end.cpp): set only there, the threshold has often risen by then, as
+  // the loader freed its first large block, and the first screen's rasters made on their own
+  // threads stay in those threads' heaps once freed (0.6 to 2.2 MiB of the peak).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   DesignTold told;
   std::future<DesignTold::Size> size = told.size();
   wg::RastersAhead ahead(files);

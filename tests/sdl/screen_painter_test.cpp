@@ -6,8 +6,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "lines_log.hpp"
 #include "platform/sdl/sdl_files.hpp"
@@ -282,6 +287,58 @@ TEST_F(PainterTest, TexturesStayWithinTheirByteBoundOverManySizes) {
   EXPECT_GT(painter->rasterised(), painter->texture_count());
   painter->drop_textures();
   EXPECT_EQ(painter->texture_bytes(), 0u);
+}
+
+// A hill without a stroke is rasterised at half its pixels' scale and drawn scaled up: a quarter
+// of the bytes, and the frame differs from the full-scale one only a little, along its edge. A
+// stroked shape keeps its full scale, its stroke sharp.
+TEST_F(PainterTest, AHillIsRasterisedAtHalfScaleAndDrawnCloseToItsFullScalePixels) {
+  struct Case {
+    std::uint32_t stroke;
+    double stroke_width;
+    bool smaller;
+  };
+  for (const Case& c :
+       {Case{0, 0, true}, Case{0x1d2b53ffu, 6, false}, Case{0x1d2b5300u, 6, true}}) {
+    Layer hill = hill_layer(1500);
+    hill.stroke = c.stroke;
+    hill.stroke_width = c.stroke_width;
+    const Kind* k = scene.kind("hill", Picture{1600, 1000, 0, 0, {hill}});
+    std::vector<std::uint32_t> frames[2];
+    std::size_t bytes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      PainterOptions o;
+      o.backdrop_shape_scale = i == 0 ? 1 : 0.5;
+      make(1382, 864, o);
+      Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {k, 0, 0, 1, 1, 0}});
+      painter->prewarm(rt, box);
+      draw(rt);
+      bytes[i] = painter->texture_bytes();
+      for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) frames[i].push_back(pixel(x, y));
+    }
+    if (!c.smaller) {
+      EXPECT_EQ(bytes[1], bytes[0]);
+      EXPECT_EQ(frames[1], frames[0]);
+      continue;
+    }
+    EXPECT_LT(bytes[1], bytes[0] / 3) << c.stroke;
+    long differ = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i) {
+      for (int shift : {0, 8, 16}) {
+        const int d = std::abs(static_cast<int>((frames[0][i] >> shift) & 0xff) -
+                               static_cast<int>((frames[1][i] >> shift) & 0xff));
+        most = std::max(most, d);
+        if (d > 0 && shift == 0) ++differ;
+      }
+    }
+    // Along the edge only: the hill's outline is some 1,700 pixels long in this window.
+    EXPECT_LT(differ, 6000) << c.stroke;
+    EXPECT_LE(most, 64) << c.stroke;
+    EXPECT_EQ(design_pixel(350, 990), 0x3fb56bu);
+    EXPECT_EQ(design_pixel(350, 740), backdrop_fill >> 8);
+  }
 }
 
 // A layer that keeps its size is rasterised once more at its exact size and then copied as it
@@ -709,6 +766,92 @@ TEST_F(PainterTest, AboveTheCapPicturesStayAtTheirPlaceAndSize) {
   EXPECT_EQ(design_pixel(20, 770), backdrop_fill >> 8);
 }
 
+// On a screen change the rasters of the screen before that the new one does not draw go before
+// the new one's are made: the cache never holds both screens' at once, and what they share is
+// kept, not made again.
+TEST_F(PainterTest, AScreenChangeGivesUpTheRastersOfTheScreenBeforeFirst) {
+  make(1600, 1000);
+  auto ball = [&](const std::string& name, std::uint32_t fill) {
+    Layer e;
+    e.type = Layer::Type::ellipse;
+    e.w = e.h = 200;
+    e.fill = fill;
+    return scene.kind(name, Picture{200, 200, 100, 100, {e}});
+  };
+  const Kind* a = ball("a", 0xff0000ffu);
+  const Kind* b = ball("b", 0x00ff00ffu);
+  const Kind* c = ball("c", 0x0000ffffu);
+  constexpr std::size_t one = 200 * 200 * 4;
+  struct Step {
+    std::vector<const Kind*> shown;
+    std::size_t made;  // rasters made by the screen's prewarm
+  };
+  // a and b; then b and c (b kept); then a alone (made again, b and c gone); then a again.
+  const std::vector<Step> steps{{{a, b}, 2}, {{b, c}, 1}, {{a}, 1}, {{a}, 0}};
+  for (const Step& step : steps) {
+    std::vector<Placement> placements{{backdrop(), 0, 0, 1, 1, 1000}};
+    for (std::size_t i = 0; i < step.shown.size(); ++i)
+      placements.push_back({step.shown[i], 400.0 + 400 * i, 500, 1, 1, 0});
+    Runtime& rt = scene.open(placements);
+    const std::size_t before = painter->rasterised();
+    painter->prewarm(rt, box);
+    EXPECT_EQ(painter->rasterised() - before, step.made);
+    EXPECT_EQ(painter->texture_count(), step.shown.size());
+    EXPECT_EQ(painter->texture_bytes(), step.shown.size() * one);
+    draw(rt);
+    EXPECT_EQ(painter->rasterised() - before, step.made) << "the first draw makes nothing";
+    for (std::size_t i = 0; i < step.shown.size(); ++i)
+      EXPECT_EQ(design_pixel(400.0 + 400 * i, 500), step.shown[i]->picture().layers[0].fill >> 8);
+    EXPECT_EQ(design_pixel(1400, 500), backdrop_fill >> 8);
+  }
+  EXPECT_EQ(painter->peak_texture_bytes(), 2 * one) << "never a screen's rasters beside another's";
+}
+
+// The font is opened on the first letter drawn: a screen without letters leaves FreeType alone.
+TEST_F(PainterTest, TheFontIsOpenedOnTheFirstLetterDrawn) {
+  ASSERT_EQ(TTF_WasInit(), 0) << "no other font open in this test";
+  make(1600, 1000);
+  const Kind* round = scene.kind("round", Picture{200, 120, 100, 60, {tile_layer()}});
+  Runtime& plain = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {round, 800, 500, 1, 1, 0}});
+  painter->prewarm(plain, box);
+  draw(plain);
+  EXPECT_EQ(TTF_WasInit(), 0);
+  const Kind* letter = scene.kind("letter", Picture{120, 120, 60, 60, {letter_layer()}});
+  Runtime& lettered = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {letter, 800, 500, 1, 1, 0}});
+  painter->prewarm(lettered, box);
+  EXPECT_EQ(TTF_WasInit(), 1);
+  draw(lettered);
+  EXPECT_GT(lowest_ink(740, 860), 500) << "the g's ink";
+  painter.reset();
+  EXPECT_EQ(TTF_WasInit(), 0) << "closed with the painter";
+  EXPECT_TRUE(log.lines.empty());
+}
+
+// A font that is whole by its table directory but that FreeType refuses: letters are left out,
+// said once, and the rest is drawn.
+TEST_F(PainterTest, AFontThatCannotBeOpenedLeavesLettersOutWithOneLine) {
+  std::ifstream in(std::filesystem::path(WG_SOURCE_ASSETS) / "fonts/Andika-Regular.ttf",
+                   std::ios::binary);
+  std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::fill(font.begin() + 12 + 16 * 18, font.end(), '\0');  // the tables, past the directory
+  assets.write("fonts/Andika-Regular.ttf", font);
+  make(1600, 1000);
+  const Kind* letter = scene.kind("letter", Picture{120, 120, 60, 60, {letter_layer()}});
+  Runtime& rt = scene.open(
+      {{backdrop(), 0, 0, 1, 1, 1000}, {letter, 400, 500, 1, 1, 0}, {letter, 1200, 500, 2, 2, 0}});
+  painter->prewarm(rt, box);
+  draw(rt);
+  draw(rt);
+  EXPECT_EQ(lowest_ink(0, 1600), -1) << "no letter drawn";
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].rfind("wordgarden: font " + files.name("fonts/Andika-Regular.ttf") +
+                                   ": not a usable font: ",
+                               0),
+            0u)
+      << log.lines[0];
+  EXPECT_EQ(TTF_WasInit(), 0);
+}
+
 TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888));
   RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
@@ -720,6 +863,26 @@ TEST(ScreenPainter, AMissingFontStopsWithTheFileNamed) {
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),
               "/nonexistent-assets/fonts/Andika-Regular.ttf: cannot read the font");
+  }
+}
+
+TEST(ScreenPainter, ACutFontStopsWithTheFileNamed) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  test::TempAssets assets;
+  const auto font = assets.dir() / "fonts/Andika-Regular.ttf";
+  const auto size = std::filesystem::file_size(font);
+  std::filesystem::resize_file(font, size / 2);
+  try {
+    const SdlFiles files(assets.dir());
+    test::LinesLog log;
+    ScreenPainter painter(renderer.get(), files, log);
+    FAIL() << "a cut font, yet the painter opened";
+  } catch (const std::runtime_error& e) {
+    const std::string said = e.what();
+    EXPECT_EQ(said.rfind(font.string() + ": not a usable font: cut short: its table ", 0), 0u)
+        << said;
+    EXPECT_NE(said.find(" of " + std::to_string(size / 2)), std::string::npos) << said;
   }
 }
 

@@ -55,6 +55,20 @@ class ByteLru {
     index_.erase(it);
   }
 
+  // Removes every entry `drop` says to, whatever the bound.
+  template <typename Drop>
+  void erase_if(Drop drop) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (!drop(it->value)) {
+        ++it;
+        continue;
+      }
+      bytes_ -= it->bytes;
+      index_.erase(it->key);
+      it = entries_.erase(it);
+    }
+  }
+
   void clear() {
     index_.clear();
     entries_.clear();

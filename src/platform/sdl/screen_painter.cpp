@@ -11,6 +11,7 @@
 
 #include "content/png_size.hpp"
 #include "content/svg_size.hpp"
+#include "platform/sdl/font_tables.hpp"
 #include "platform/sdl/size_bucket.hpp"
 #include "runtime/runtime.hpp"
 
@@ -80,19 +81,13 @@ ScreenPainter::ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log&
       log_(log),
       options_(options),
       textures_(options.texture_bytes > 0 ? options.texture_bytes : options.min_texture_bytes) {
+  // The font is opened on the first letter drawn (FreeType's and HarfBuzz's pages stay out of
+  // memory until then); whether its file is there and whole is known now.
   const std::string file = files_.name(font_file);
-  // FreeType reads the font through the file as it needs it, rather than a copy held whole
-  // (0.7 MB).
-  RwPtr font_file_rw = files_.open(font_file);
-  if (!font_file_rw) throw std::runtime_error(file + ": cannot read the font");
-  if (TTF_Init() != 0)
-    throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  font_size_ = 64;
-  font_.reset(TTF_OpenFontRW(font_file_rw.release(), 1, font_size_));
-  if (!font_) {
-    TTF_Quit();
-    throw std::runtime_error(file + ": not a usable font: " + TTF_GetError());
-  }
+  const auto ends = files_.ends(font_file, font_directory_bytes, 0);
+  if (!ends) throw std::runtime_error(file + ": cannot read the font");
+  if (const auto fault = font_tables_fault(ends->head, ends->size))
+    throw std::runtime_error(file + ": not a usable font: " + *fault);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
               std::string(info.name) == "software";
@@ -342,14 +337,27 @@ void ScreenPainter::prewarm(const std::vector<Placed>& shown, const Letterbox& b
   fit_bound(box.area);
   // What shows in the first frame is taken as settled; a component at scale 0 is about to
   // grow, through size buckets.
-  sizes_now_.clear();
-  for (const Placed& p : shown) {
-    const bool hidden = p.xscale == 0 || p.yscale == 0;
-    if (hidden)
-      paint(p, 1, 1, box.map, false, Sizing::bucket);
-    else
-      paint(p, p.xscale, p.yscale, box.map, false, Sizing::exact);
+  const auto paint_shown = [&] {
+    sizes_now_.clear();
+    for (const Placed& p : shown) {
+      const bool hidden = p.xscale == 0 || p.yscale == 0;
+      if (hidden)
+        paint(p, 1, 1, box.map, false, Sizing::bucket);
+      else
+        paint(p, p.xscale, p.yscale, box.map, false, Sizing::exact);
+    }
+  };
+  if (!jobs_) {
+    // The rasters of the screen before that this one does not draw are given up before this
+    // one's are made, so that the two screens' rasters are never held at once (the frame
+    // before stays in the drawable, which is drawn whole next). A first pass only marks those
+    // already made.
+    marking_ = true;
+    paint_shown();
+    marking_ = false;
+    textures_.erase_if([this](const Texture& t) { return t.frame != frame_; });
   }
+  paint_shown();
   std::swap(sizes_before_, sizes_now_);
   // Handed rasters are for this prewarm alone.
   dropped_ += handed_.size();
@@ -425,23 +433,27 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
     settled = before != sizes_before_.end() && before->second == exact;
   }
   // Above the raster scale's cap a raster is made smaller by it and drawn scaled up.
-  const double k = raster_scale_;
+  double k = raster_scale_;
   int w = size_bucket(rect.w * k), h = size_bucket(rect.h * k);
   // A settled shape larger than a sixteenth of the design area that reaches outside it is
-  // made only where it shows.
+  // made only where it shows; without a stroke (a backdrop's hill) at a smaller scale too.
   std::optional<RasterWindow> window;
   if (settled) {
     rect = whole;
-    w = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.w * k))) : exact.w;
-    h = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.h * k))) : exact.h;
     const bool shape_layer = l.type == Layer::Type::round_rect || l.type == Layer::Type::ellipse;
     const float x0 = std::max(rect.x, static_cast<float>(area_.x));
     const float y0 = std::max(rect.y, static_cast<float>(area_.y));
     const float x1 = std::min(rect.x + rect.w, static_cast<float>(area_.x + area_.w));
     const float y1 = std::min(rect.y + rect.h, static_cast<float>(area_.y + area_.h));
     const bool clipped = x0 > rect.x || y0 > rect.y || x1 < rect.x + rect.w || y1 < rect.y + rect.h;
-    if (shape_layer && clipped && flip == SDL_FLIP_NONE &&
-        static_cast<double>(exact.w) * exact.h * 16 > static_cast<double>(area_.w) * area_.h) {
+    const bool backdrop_part =
+        shape_layer && clipped && flip == SDL_FLIP_NONE &&
+        static_cast<double>(exact.w) * exact.h * 16 > static_cast<double>(area_.w) * area_.h;
+    if (backdrop_part && ((l.stroke & 0xff) == 0 || l.stroke_width <= 0))
+      k *= std::clamp(options_.backdrop_shape_scale, 0.0625, 1.0);
+    w = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.w * k))) : exact.w;
+    h = k < 1 ? std::max(1, static_cast<int>(std::lround(exact.h * k))) : exact.h;
+    if (backdrop_part) {
       if (k < 1) {
         // The raster's pixels that cover the part that shows, and where they land.
         const double sx = static_cast<double>(w) / rect.w, sy = static_cast<double>(h) / rect.h;
@@ -561,6 +573,7 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Te
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Texture texture) {
   ++rasterised_;
   const auto bytes = static_cast<std::size_t>(texture.w) * static_cast<std::size_t>(texture.h) * 4;
+  peak_texture_bytes_ = std::max(peak_texture_bytes_, textures_.bytes() + bytes);
   // Rasters the frame being listed draws stay until it is drawn.
   return &textures_.put(key, std::move(texture), bytes,
                         [this](const Texture& t) { return t.frame == frame_; });
@@ -569,6 +582,12 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Textur
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Surface* surface) {
   SurfacePtr owned(surface);
   return keep(key, SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h);
+}
+
+const ScreenPainter::Texture* ScreenPainter::cached(const std::string& key) {
+  Texture* t = textures_.find(key);
+  if (t && marking_) t->frame = frame_;
+  return t;
 }
 
 const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
@@ -596,7 +615,8 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
       (window ? '@' + std::to_string(window->x) + ',' + std::to_string(window->y) + ',' +
                     size_key(window->w, window->h)
               : std::string());
-  if (const Texture* t = textures_.find(key)) return t;
+  if (const Texture* t = cached(key)) return t;
+  if (marking_) return nullptr;
   const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
   if (part.w <= 0 || part.h <= 0) return nullptr;
   if (planned({key, l, w, h, part})) return nullptr;
@@ -647,7 +667,8 @@ const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h)
   h = fit.h;
   if (w <= 0 || h <= 0) return nullptr;
   const std::string key = "g|" + l.text + '|' + std::to_string(l.fill) + '|' + size_key(w, h);
-  if (const Texture* t = textures_.find(key)) return t;
+  if (const Texture* t = cached(key)) return t;
+  if (marking_ || !open_font()) return nullptr;
   const int size = std::max(1, static_cast<int>(std::lround(h * 0.75)));
   if (size != font_size_ && TTF_SetFontSize(font_.get(), size) == 0) font_size_ = size;
   // A text far wider than its box is made at a size whose line keeps within the budget too;
@@ -678,6 +699,36 @@ const ScreenPainter::Texture* ScreenPainter::glyph(const Layer& l, int w, int h)
   return keep(key, box.release());
 }
 
+bool ScreenPainter::open_font() {
+  if (font_) return true;
+  if (font_failed_) return false;
+  font_failed_ = true;
+  const std::string file = files_.name(font_file);
+  // FreeType reads the font through the file as it needs it, rather than a copy held whole
+  // (0.7 MB).
+  RwPtr rw = files_.open(font_file);
+  if (!rw) {
+    log_.line("wordgarden: font " + file + ": cannot read it (" + SDL_GetError() +
+              "); letters are left out");
+    return false;
+  }
+  if (TTF_Init() != 0) {
+    log_.line(std::string("wordgarden: cannot start SDL_ttf: ") + TTF_GetError() +
+              "; letters are left out");
+    return false;
+  }
+  font_size_ = 64;
+  font_.reset(TTF_OpenFontRW(rw.release(), 1, font_size_));
+  if (!font_) {
+    log_.line("wordgarden: font " + file + ": not a usable font: " + TTF_GetError() +
+              "; letters are left out");
+    TTF_Quit();
+    return false;
+  }
+  font_failed_ = false;
+  return true;
+}
+
 double ScreenPainter::image_aspect(const std::string& file) {
   auto it = aspects_.find(file);
   if (it != aspects_.end()) return it->second;
@@ -698,7 +749,8 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
   }
   // An SVG is rasterised at each size it is drawn at; other images once, at their own size.
   const std::string key = "i|" + l.image + (svg ? '|' + size_key(w, h) : std::string());
-  if (const Texture* t = textures_.find(key)) return t;
+  if (const Texture* t = cached(key)) return t;
+  if (marking_) return nullptr;
   if (failed_.count(l.image) || w <= 0 || h <= 0) return nullptr;
   auto leave_out = [&](const std::string& why) {
     log_.line("wordgarden: picture " + files_.name(l.image) + ": " + why + "; it is left out");

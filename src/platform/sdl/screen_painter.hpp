@@ -4,9 +4,11 @@
 // at the same size as in the frame before is settled: it is rasterised at its exact size in
 // whole pixels and copied as it is, which in software costs half as much as a filtered
 // scaling; a large shape that reaches outside the design area (the backdrop hills) is
-// rasterised only where it shows. A layer that changes size (a tile growing, a button
-// wiggling) is rasterised at its size rounded up to a size bucket and scaled down, so that an
-// animation reuses a few dozen rasters instead of making one a frame. Every raster keeps within
+// rasterised only where it shows, and without a stroke at half scale. A new screen's prewarm
+// gives up the rasters of the screen before that it does not draw before it makes its own. A
+// layer that changes size (a tile growing, a button wiggling) is rasterised at its size rounded
+// up to a size bucket and scaled down, so that an animation reuses a few dozen rasters instead
+// of making one a frame. Every raster keeps within
 // a pixel budget set by the window's size, whatever the screen data asks: a layer drawn larger
 // than that (at an extreme scale) is drawn only where it shows, a shape rasterised there alone
 // and a letter or an image from a raster within the budget, scaled up. In a window larger than
@@ -79,6 +81,11 @@ struct PainterOptions {
   // Shapes larger than this on either side (backdrop hills on a big display) are rasterised
   // at this size and drawn scaled up: their soft edges lose nothing, their memory stays small.
   int max_shape_side = 2048;
+  // A settled shape without a stroke larger than a sixteenth of the design area that reaches
+  // outside it (a backdrop's hill) is rasterised at this scale and drawn scaled up, in squares
+  // as below: its edge is soft anyway, and its raster holds a quarter of the pixels (1.1 MB
+  // less on the main menu in a 1382x864 window).
+  double backdrop_shape_scale = 0.5;
   // The raster budget: on each side at most `raster_window_factor` times the design area's
   // longer side as drawn, and at most `raster_area_factor` times its pixels, but never more
   // than `max_raster_side` a side nor `max_raster_pixels` in all. Real pictures are drawn at
@@ -106,7 +113,7 @@ class ScreenPainter {
  public:
   // Reads the letters' font and the pictures from `files`, and says on `log` what cannot be
   // drawn; both must outlive the painter. Throws std::runtime_error naming the font's file if it
-  // cannot open it.
+  // is missing or not whole; the font itself is opened when the first letter is drawn.
   ScreenPainter(SDL_Renderer* renderer, const SdlFiles& files, Log& log,
                 PainterOptions options = {});
   ~ScreenPainter();
@@ -144,6 +151,9 @@ class ScreenPainter {
   std::size_t texture_bytes() const { return textures_.bytes(); }
   std::size_t texture_bound() const { return textures_.max_bytes(); }
   std::size_t texture_count() const { return textures_.size(); }
+  // The most bytes of textures held at once in the cache, a new one beside those it may push
+  // out counted together.
+  std::size_t peak_texture_bytes() const { return peak_texture_bytes_; }
   std::size_t rasterised() const { return rasterised_; }
   // SDL's software renderer: a texture is plain memory, and the drawable is the window's own
   // pixels, which keep what was drawn until it is drawn over.
@@ -204,8 +214,13 @@ class ScreenPainter {
   void fill_op(LayerOf which, const SDL_FRect& rect, std::uint32_t colour);
   void copy_op(LayerOf which, const Texture& t, const SDL_Rect* src, const SDL_FRect& rect,
                SDL_RendererFlip flip);
+  // The cached texture for `key`, now the most recently used; while marking, marked as one
+  // the frame uses.
+  const Texture* cached(const std::string& key);
   const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
   const Texture* glyph(const Layer& layer, int w, int h);
+  // Opens the font, once; false (said on the log the first time) when it cannot be.
+  bool open_font();
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
   const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h);
@@ -227,6 +242,7 @@ class ScreenPainter {
   Log& log_;
   PainterOptions options_;
   FontPtr font_;
+  bool font_failed_ = false;
   bool software_ = false;
   int font_size_ = 0;
   ByteLru<std::string, Texture> textures_;
@@ -250,8 +266,11 @@ class ScreenPainter {
   // Raster pixels a drawable pixel: 1, or less in a design area beyond max_raster_area.
   double raster_scale_ = 1;
   std::size_t rasterised_ = 0;
+  std::size_t peak_texture_bytes_ = 0;
   // Planning (rasterise_ahead): the jobs listed, by key; else the rasters handed over.
   std::vector<RasterJob>* jobs_ = nullptr;
+  // In a prewarm's first pass: rasters are only looked up and marked, none is made.
+  bool marking_ = false;
   std::unordered_map<std::string, Texture> handed_;
   std::size_t taken_ = 0, dropped_ = 0;
 };
