@@ -14,7 +14,8 @@ struct Table {
   std::uint32_t offset, length;
 };
 
-void put(std::string& s, std::uint32_t v, int bytes) {
+// Appends the low `bytes` bytes of v, most significant first; bytes beyond four are zeros.
+void put(std::string& s, std::uint64_t v, int bytes) {
   for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) s += static_cast<char>(v >> shift);
 }
 
