@@ -20,6 +20,7 @@ OPTIONS = {
     "wordgarden-screengen": ["--assets", "--out", "--allow-missing-pictures", "--help",
                              "--version"],
     "wordgarden-datapack": ["--assets", "--out", "--help", "--version"],
+    "wordgarden-pack": ["ASSETS", "OUT", "--help", "--version"],
     "wordgarden-monkey": ["--seed", "--frames", "--data", "--trace", "--help", "--version"],
 }
 

@@ -5,6 +5,7 @@
 // name, and the app, which reads the pack, needs only the pack's size to know every entry
 // whole. The entries are in path order, so the same files make the same pack. The pack is
 // written beside OUT and renamed to it once whole, so that a failed run leaves none.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/version.hpp"
 #include "content/folder_files.hpp"
 #include "content/pack_index.hpp"
 #include "content/picture_file.hpp"
@@ -22,6 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* usage = "usage: wordgarden-pack ASSETS OUT\n";
 
 struct Folder {
   const char* name;
@@ -36,12 +40,30 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: wordgarden-pack ASSETS OUT\n";
+  fs::path root;
+  fs::path out;
+  CLI::App app;
+  app.add_option("ASSETS", root, "the assets folder whose pictures and sounds are packed")
+      ->required();
+  app.add_option("OUT", out, "where the pack goes")->required();
+  app.set_help_flag("-h,--help", "print this text and stop");
+  app.set_version_flag("--version", std::string("wordgarden-pack ") + wg::version(),
+                       "print the version and stop");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    const CLI::Formatter format;
+    std::cout << usage << "Packs the pictures and sounds, each checked, into one file.\n"
+              << format.make_positionals(&app)
+              << format.make_groups(&app, CLI::AppFormatMode::Normal);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "wordgarden-pack: " << e.what() << '\n' << usage;
     return 2;
   }
-  const fs::path root = argv[1];
-  const fs::path out = argv[2];
   const wg::FolderFiles files(root);
   // The files the app reads of each packed folder; the rest (credits, licences, the pictures'
   // manifest) stay out.
