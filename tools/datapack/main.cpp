@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/app_data.hpp"
+#include "app/command_line.hpp"
 #include "app/version.hpp"
 #include "content/compact_data.hpp"
 #include "content/folder_files.hpp"
@@ -43,19 +44,10 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "print this text and stop");
   app.set_version_flag("--version", std::string("wordgarden-datapack ") + wg::version(),
                        "print the version and stop");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << usage << "Writes the compact form of the data from the JSON files.\n"
-              << CLI::Formatter().make_groups(&app, CLI::AppFormatMode::Normal);
-    return 0;
-  } catch (const CLI::CallForVersion& e) {
-    std::cout << e.what() << '\n';
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "wordgarden-datapack: " << e.what() << '\n' << usage;
-    return 2;
-  }
+  if (const auto status =
+          wg::answer_command_line(app, argc, argv, "wordgarden-datapack", usage,
+                                  "Writes the compact form of the data from the JSON files."))
+    return *status;
   try {
     const wg::FolderFiles files(assets);
     // The picture and sound files are looked at by the app as it starts, as before.

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/version.hpp"
 #include "content/folder_files.hpp"
 #include "content/pack_index.hpp"
@@ -49,21 +50,10 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "print this text and stop");
   app.set_version_flag("--version", std::string("wordgarden-pack ") + wg::version(),
                        "print the version and stop");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    const CLI::Formatter format;
-    std::cout << usage << "Packs the pictures and sounds, each checked, into one file.\n"
-              << format.make_positionals(&app)
-              << format.make_groups(&app, CLI::AppFormatMode::Normal);
-    return 0;
-  } catch (const CLI::CallForVersion& e) {
-    std::cout << e.what() << '\n';
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "wordgarden-pack: " << e.what() << '\n' << usage;
-    return 2;
-  }
+  if (const auto status =
+          wg::answer_command_line(app, argc, argv, "wordgarden-pack", usage,
+                                  "Packs the pictures and sounds, each checked, into one file."))
+    return *status;
   const wg::FolderFiles files(root);
   // The files the app reads of each packed folder; the rest (credits, licences, the pictures'
   // manifest) stay out.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/command_line.hpp"
 #include "app/version.hpp"
 #include "builder.hpp"
 #include "content/catalogue.hpp"
@@ -35,19 +36,10 @@ int main(int argc, char** argv) {
   app.set_help_flag("-h,--help", "print this text and stop");
   app.set_version_flag("--version", std::string("wordgarden-screengen ") + wg::version(),
                        "print the version and stop");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << usage << "Generates the screen data from the content tables and the layout.\n"
-              << CLI::Formatter().make_groups(&app, CLI::AppFormatMode::Normal);
-    return 0;
-  } catch (const CLI::CallForVersion& e) {
-    std::cout << e.what() << '\n';
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "wordgarden-screengen: " << e.what() << '\n' << usage;
-    return 2;
-  }
+  if (const auto status = wg::answer_command_line(
+          app, argc, argv, "wordgarden-screengen", usage,
+          "Generates the screen data from the content tables and the layout."))
+    return *status;
   if (out.empty()) out = assets / "screens.json";
   try {
     const wg::FolderFiles files(assets);
