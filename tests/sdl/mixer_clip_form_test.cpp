@@ -105,12 +105,19 @@ TEST_F(ClipFormTest, TheDevicesCopyIsFreedOnceItsVoiceIsThroughAndNeverBefore) {
   player.stop_all();
   EXPECT_EQ(player.playing_bytes(), 0u) << "stopped: freed at once";
 
-  // Eight voices of a long word; a louder letter takes the first, whose copy goes at once.
-  for (int i = 0; i < 8; ++i) player.play("snd_skateboard", 0);
-  const std::size_t word = player.playing_bytes() / 8;
-  EXPECT_EQ(player.playing_bytes(), 8 * word);
+  // Eight voices of a long word share one copy; a louder letter takes the first voice, the
+  // word's copy stays for the seven others; once the letter takes them all, it goes.
+  player.play("snd_skateboard", 0);
+  const std::size_t word = player.playing_bytes();
+  EXPECT_GT(word, letter);
+  for (int i = 1; i < 8; ++i) player.play("snd_skateboard", 0);
+  EXPECT_EQ(player.playing_bytes(), word);
+  for (int ch = 1; ch < 8; ++ch) EXPECT_EQ(Mix_GetChunk(ch)->abuf, Mix_GetChunk(0)->abuf);
   player.play("snd_alphabet_a", 1);
-  EXPECT_EQ(player.playing_bytes(), 7 * word + letter);
+  EXPECT_EQ(player.playing_bytes(), word + letter);
+  EXPECT_EQ(Mix_Playing(-1), 8);
+  for (int i = 1; i < 8; ++i) player.play("snd_alphabet_a", 1);
+  EXPECT_EQ(player.playing_bytes(), letter);
   EXPECT_EQ(Mix_Playing(-1), 8);
   player.stop_all();
   EXPECT_EQ(player.playing_bytes(), 0u);

@@ -69,7 +69,7 @@ void MixerSoundPlayer::free_played() {
 
 void MixerSoundPlayer::release(OnVoice& on) {
   on.chunk.reset();  // first: it takes the audio lock, after which the mixer reads none of it
-  on.converted = {};
+  on.converted.reset();
   on.clip = nullptr;
 }
 
@@ -145,9 +145,13 @@ void MixerSoundPlayer::play(std::string_view name, int priority) {
   const auto voice = choose_voice(voices_, priority);
   if (!voice) return;
   const auto v = static_cast<std::size_t>(*voice);
-  // The device's form of the clip, for this play only.
-  OnVoice next{pcm, {}, nullptr};
+  // The device's form of the clip, for this play and any other of the same clip meanwhile.
+  OnVoice next{pcm, nullptr, nullptr};
   if (!(pcm->format == device_)) {
+    for (const OnVoice& on : on_voice_)
+      if (on.clip == pcm && on.converted) next.converted = on.converted;
+  }
+  if (!(pcm->format == device_) && !next.converted) {
     std::string why;
     std::optional<Pcm> converted = convert(*pcm, device_, why);
     if (!converted) {
@@ -156,9 +160,9 @@ void MixerSoundPlayer::play(std::string_view name, int priority) {
       refuse(n, "sounds/" + n + ".ogg", "not converted for the device: " + why);
       return;
     }
-    next.converted = std::move(*converted);
+    next.converted = std::make_shared<const Pcm>(std::move(*converted));
   }
-  const Pcm& form = next.converted.data ? next.converted : *pcm;
+  const Pcm& form = next.converted ? *next.converted : *pcm;
   next.chunk.reset(Mix_QuickLoad_RAW(form.data.get(), static_cast<Uint32>(form.bytes)));
   if (!next.chunk || Mix_PlayChannel(*voice, next.chunk.get(), 0) < 0) return;
   // The voice's last chunk goes: SDL_mixer halted it for the new one.
@@ -200,7 +204,12 @@ bool MixerSoundPlayer::at_rest() const {
 
 std::size_t MixerSoundPlayer::playing_bytes() const {
   std::size_t bytes = 0;
-  for (const OnVoice& on : on_voice_) bytes += on.converted.bytes;
+  for (std::size_t i = 0; i < on_voice_.size(); ++i) {
+    const Pcm* copy = on_voice_[i].converted.get();
+    bool counted = false;
+    for (std::size_t j = 0; j < i && !counted; ++j) counted = on_voice_[j].converted.get() == copy;
+    if (copy && !counted) bytes += copy->bytes;
+  }
   return bytes;
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -65,7 +66,7 @@ class MixerSoundPlayer : public SoundPlayer {
   int frequency() const { return device_.rate; }
   std::size_t cached_bytes() const { return cache_.bytes(); }
   std::size_t cached_clips() const { return cache_.size(); }
-  // The bytes of the clips' copies in the device's form that the voices hold.
+  // The bytes of the clips' copies in the device's form that the voices hold, each copy once.
   std::size_t playing_bytes() const;
   bool playing() const;
   // Whether the device rests; null without a device.
@@ -73,10 +74,11 @@ class MixerSoundPlayer : public SoundPlayer {
 
  private:
   // What a voice plays: the chunk SDL_mixer reads, over the clip's copy in the device's form
-  // (none when the clip is held in that form already).
+  // (none when the clip is held in that form already), shared by the voices that play the same
+  // clip at once.
   struct OnVoice {
     const Pcm* clip = nullptr;
-    Pcm converted;
+    std::shared_ptr<const Pcm> converted;
     ChunkPtr chunk;  // declared last, so freed first: SDL_mixer lets go of it before its bytes
   };
 
