@@ -66,6 +66,7 @@ class MixerSoundPlayer : public SoundPlayer {
   int frequency() const { return device_.rate; }
   std::size_t cached_bytes() const { return cache_.bytes(); }
   std::size_t cached_clips() const { return cache_.size(); }
+  std::size_t cache_bound() const { return cache_.max_bytes(); }
   // The bytes of the clips' copies in the device's form that the voices hold, each copy once.
   std::size_t playing_bytes() const;
   bool playing() const;
