@@ -72,6 +72,27 @@ TEST_F(ClipFormTest, ClipsAreHeldAtTheirOwnRateAndPlayedAsSdlMixerDecodesThemFor
   EXPECT_EQ(log.text(), "");
 }
 
+TEST_F(ClipFormTest, EveryClipOfTheAppPlaysAsTheSamplesSdlMixersOwnLoaderMakes) {
+  MixerSoundPlayer player(files, log);
+  ASSERT_TRUE(player.has_device()) << log.text();
+  int compared = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(WG_SOURCE_ASSETS) / "sounds")) {
+    const std::string name = entry.path().stem().string();
+    player.play(name, 0);
+    const Mix_Chunk* played = Mix_GetChunk(0);
+    ChunkPtr loaded(Mix_LoadWAV_RW(files.open("sounds/" + name + ".ogg").release(), 1));
+    ASSERT_TRUE(played && loaded) << name << ": " << log.text() << Mix_GetError();
+    EXPECT_TRUE(played->alen == loaded->alen &&
+                std::memcmp(played->abuf, loaded->abuf, loaded->alen) == 0)
+        << name << ": " << played->alen << " bytes played, " << loaded->alen << " loaded";
+    player.stop_all();
+    ++compared;
+  }
+  EXPECT_GT(compared, 400);
+  EXPECT_EQ(log.text(), "");
+}
+
 TEST_F(ClipFormTest, TheDevicesCopyIsFreedOnceItsVoiceIsThroughAndNeverBefore) {
   MixerSoundPlayer player(files, log);
   ASSERT_TRUE(player.has_device()) << log.text();
