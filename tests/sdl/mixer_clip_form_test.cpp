@@ -162,7 +162,7 @@ TEST_F(ClipFormTest, TheCacheHoldsTheAlphabetAndDozensOfWordsInAMebibyte) {
     player.play(name, 0);
     player.stop_all();
     most = std::max(most, player.cached_clips());
-    EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes) << name;
+    EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes()) << name;
   }
   EXPECT_EQ(log.text(), "") << "every clip of the app plays";
   // At 48 kHz stereo, 4 MiB held 37 to 39 of them.

@@ -228,7 +228,7 @@ TEST_F(MixerTest, AClipTooLongForTheCacheIsNeverHeldAndSaidOnce) {
                                   "' synth 25 sine 440 vol 0.1 2>/dev/null";
   ASSERT_EQ(std::system(long_played.c_str()), 0);
   assets.write("sounds/big_file.ogg", wav(100));
-  const std::string cache = std::to_string(MixerSoundPlayer::default_cache_bytes);
+  const std::string cache = std::to_string(MixerSoundPlayer::default_cache_bytes());
   const std::string playing = std::to_string(MixerSoundPlayer::default_playing_bytes);
   const struct {
     const char* name;
@@ -257,7 +257,7 @@ TEST_F(MixerTest, AClipTooLongForTheCacheIsNeverHeldAndSaidOnce) {
   player.play("short", 0);
   EXPECT_TRUE(player.playing()) << "the clips that fit still play";
   EXPECT_EQ(player.cached_clips(), 1u);
-  EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes);
+  EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes());
 }
 
 TEST_F(MixerTest, WithNoAudioDeviceTheAppRunsOnSilentlyAndSaysSoOnce) {

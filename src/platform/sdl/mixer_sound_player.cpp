@@ -8,6 +8,10 @@
 
 namespace wg {
 
+std::size_t MixerSoundPlayer::default_cache_bytes() {
+  return clips_in_own_form() ? std::size_t{1} << 20 : std::size_t{4} << 20;
+}
+
 MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes,
                                    std::size_t playing_bytes)
     : files_(files), log_(log), playing_bound_(playing_bytes), cache_(cache_bytes) {

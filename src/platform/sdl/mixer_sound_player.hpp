@@ -35,16 +35,17 @@ class MixerSoundPlayer : public SoundPlayer {
   // Output buffer in sample frames: about 11 ms at 48 kHz, so a sound starts within a few
   // milliseconds of the frame that plays it.
   static constexpr int buffer_frames = 512;
-  // Decoded clips at 16 kHz mono take 32 kB a second: 1 MiB keeps the alphabet and the last
-  // few dozen words (about 50 of the app's clips). A clip that has gone is decoded again in
-  // well under a millisecond.
-  static constexpr std::size_t default_cache_bytes = std::size_t{1} << 20;
+  // Clips decoded at 16 kHz mono take 32 kB a second: 1 MiB keeps the alphabet and the last
+  // few dozen words (about 50 of the app's clips). Where clips are held in the device's form
+  // (clip_decoder.hpp: 192 kB a second at 48 kHz stereo), 4 MiB keeps as many. A clip that has
+  // gone is decoded again in under a millisecond.
+  static std::size_t default_cache_bytes();
   // The most one clip may take in the device's form while it plays: 21 s at 48 kHz stereo.
   static constexpr std::size_t default_playing_bytes = std::size_t{4} << 20;
 
   // Reads sounds/NAME.ogg from `files` and says on `log` what stays silent; both must outlive
   // the player.
-  MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes = default_cache_bytes,
+  MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes = default_cache_bytes(),
                    std::size_t playing_bytes = default_playing_bytes);
   ~MixerSoundPlayer() override;
   MixerSoundPlayer(const MixerSoundPlayer&) = delete;
