@@ -80,7 +80,7 @@ void BM_ConvertForTheDevice(benchmark::State& state) {
   }
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::optional<wg::Pcm> converted = wg::convert(*clip, device, why);
+    const std::optional<wg::DeviceCopy> converted = wg::convert(*clip, device, why);
     bytes = converted ? converted->bytes : 0;
     benchmark::DoNotOptimize(bytes);
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace wg {
 
@@ -40,12 +41,49 @@ struct Pcm {
   }
 };
 
+// Pages mapped for one copy of a clip in the device's form, handed back to the system the
+// moment the copy goes: copies made and dropped at every play leave no holes in the heap.
+class PageBytes {
+ public:
+  PageBytes() = default;
+  // Null data() when the pages cannot be mapped.
+  explicit PageBytes(std::size_t capacity);
+  ~PageBytes();
+  PageBytes(PageBytes&& other) noexcept { swap(other); }
+  PageBytes& operator=(PageBytes&& other) noexcept {
+    PageBytes gone(std::move(*this));
+    swap(other);
+    return *this;
+  }
+  PageBytes(const PageBytes&) = delete;
+  PageBytes& operator=(const PageBytes&) = delete;
+
+  Uint8* data() const { return data_; }
+  std::size_t capacity() const { return capacity_; }
+
+ private:
+  void swap(PageBytes& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(capacity_, other.capacity_);
+  }
+
+  Uint8* data_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
+// A clip converted for the device, for as long as it plays.
+struct DeviceCopy {
+  PcmFormat format;
+  PageBytes pages;
+  std::size_t bytes = 0;
+};
+
 // About how many bytes `frames` frames in `from` take once converted to `to`.
 std::size_t converted_bytes(std::uint64_t frames, const PcmFormat& from, const PcmFormat& to);
 
 // `pcm` in the form `to`, whole, through SDL's audio stream: the conversion SDL_mixer itself
 // puts an Ogg Vorbis clip through as it decodes it, so the result is the same. Null, with
 // SDL's reason in `why`, when it cannot be made.
-std::optional<Pcm> convert(const Pcm& pcm, const PcmFormat& to, std::string& why);
+std::optional<DeviceCopy> convert(const Pcm& pcm, const PcmFormat& to, std::string& why);
 
 }  // namespace wg

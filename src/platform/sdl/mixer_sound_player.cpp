@@ -157,17 +157,18 @@ void MixerSoundPlayer::play(std::string_view name, int priority) {
   }
   if (!(pcm->format == device_) && !next.converted) {
     std::string why;
-    std::optional<Pcm> converted = convert(*pcm, device_, why);
+    std::optional<DeviceCopy> converted = convert(*pcm, device_, why);
     if (!converted) {
       const std::string n(name);
       cache_.erase(n);
       refuse(n, "sounds/" + n + ".ogg", "not converted for the device: " + why);
       return;
     }
-    next.converted = std::make_shared<const Pcm>(std::move(*converted));
+    next.converted = std::make_shared<const DeviceCopy>(std::move(*converted));
   }
-  const Pcm& form = next.converted ? *next.converted : *pcm;
-  next.chunk.reset(Mix_QuickLoad_RAW(form.data.get(), static_cast<Uint32>(form.bytes)));
+  Uint8* const bytes = next.converted ? next.converted->pages.data() : pcm->data.get();
+  const std::size_t length = next.converted ? next.converted->bytes : pcm->bytes;
+  next.chunk.reset(Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(length)));
   if (!next.chunk || Mix_PlayChannel(*voice, next.chunk.get(), 0) < 0) return;
   // The voice's last chunk goes: SDL_mixer halted it for the new one.
   std::swap(on_voice_[v], next);
@@ -209,7 +210,7 @@ bool MixerSoundPlayer::at_rest() const {
 std::size_t MixerSoundPlayer::playing_bytes() const {
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < on_voice_.size(); ++i) {
-    const Pcm* copy = on_voice_[i].converted.get();
+    const DeviceCopy* copy = on_voice_[i].converted.get();
     bool counted = false;
     for (std::size_t j = 0; j < i && !counted; ++j) counted = on_voice_[j].converted.get() == copy;
     if (copy && !counted) bytes += copy->bytes;

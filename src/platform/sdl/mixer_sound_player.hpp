@@ -80,7 +80,7 @@ class MixerSoundPlayer : public SoundPlayer {
   // clip at once.
   struct OnVoice {
     const Pcm* clip = nullptr;
-    std::shared_ptr<const Pcm> converted;
+    std::shared_ptr<const DeviceCopy> converted;
     ChunkPtr chunk;  // declared last, so freed first: SDL_mixer lets go of it before its bytes
   };
 
