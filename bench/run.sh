@@ -100,9 +100,12 @@ row "  texture cache: held at the end / its bound; rasters made" \
   "$(mb_kb $((held / 1024))) / $(mb_kb $((bound / 1024))) MB; $(field rasterised "$l")" \
   "within the bound" "$(meets "$held" "<=" "$bound")"
 sound=$(field sound_cache_bytes "$l")
-row "  sound cache: held at the end / its bound (4 MiB); clips" \
-  "$(mb_kb $((${sound:-0} / 1024))) / 4.0 MB; $(field sound_clips "$l")" "within the bound" \
-  "$(meets "${sound:-0}" "<=" $((4 << 20)))"
+sound_bound=$(field sound_cache_bound "$l")
+sound_bound=${sound_bound:-$((4 << 20))}
+playing=$(field sound_playing_bytes "$l")
+row "  sound cache: held at the end / its bound; clips; copies playing" \
+  "$(mb_kb $((${sound:-0} / 1024))) / $(mb_kb $((sound_bound / 1024))) MB; $(field sound_clips "$l"); $(mb_kb $((${playing:-0} / 1024))) MB" \
+  "within the bound" "$(meets "${sound:-0}" "<=" "$sound_bound")"
 open_ms=$(field open_ms "$l")
 open_max=${open_ms##*/}
 row "  screen change to its first frame, median/p99/max" "$open_ms ms" \

@@ -1,5 +1,6 @@
 // Sound costs on SDL's dummy audio driver: a play that decodes its clip (a cache miss) and one
-// that does not, the refusal of a clip too long for the cache (read from its header, made by
+// that does not, each with the conversion of the clip to the device's form, and that
+// conversion alone; the refusal of a clip too long for the cache (read from its header, made by
 // sox if it is installed), and how soon a sound is mixed after its play, with the device at
 // rest and awake.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/clip_decoder.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "runtime/platform.hpp"
 
@@ -35,10 +37,11 @@ Sound& sound() {
   return s;
 }
 
-// Two of the app's longest words, played in turn on a cache that holds only one of them.
+// Two of the app's longest words, played in turn on a cache that holds only one of them (36 and
+// 37 kB at 16 kHz mono).
 void BM_PlayDecodingTheClip(benchmark::State& state) {
   const char* clips[] = {"snd_skateboard", "snd_garbage_truck"};
-  wg::MixerSoundPlayer player(sound().files, sound().log, 240000);
+  wg::MixerSoundPlayer player(sound().files, sound().log, 50000);
   int i = 0;
   for (auto _ : state) {
     player.play(clips[i++ % 2], 0);
@@ -60,6 +63,30 @@ void BM_PlayFromTheCache(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayFromTheCache)->Unit(benchmark::kMicrosecond);
+
+// The part of every play that makes the device's form of the clip: 1.12 s of 16 kHz mono to
+// the device's 48 kHz stereo (215 kB).
+void BM_ConvertForTheDevice(benchmark::State& state) {
+  wg::MixerSoundPlayer player(sound().files, sound().log);
+  const wg::PcmFormat device{player.frequency(), AUDIO_S16SYS, 2};
+  std::string why;
+  const wg::RwPtr rw = sound().files.open("sounds/snd_skateboard.ogg");
+  const std::optional<wg::Pcm> clip = wg::decode_clip(
+      rw.get(), device,
+      [](const wg::PcmFormat&, std::uint64_t, bool, std::string&) { return true; }, why);
+  if (!clip) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::optional<wg::DeviceCopy> converted = wg::convert(*clip, device, why);
+    bytes = converted ? converted->bytes : 0;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetLabel(std::to_string(clip->bytes) + " bytes to " + std::to_string(bytes));
+}
+BENCHMARK(BM_ConvertForTheDevice)->Unit(benchmark::kMicrosecond);
 
 // Ten minutes of Ogg Vorbis, 115 MB decoded: refused from its header, each time by a new player
 // (a player says no to a clip once, then remembers).

@@ -218,7 +218,9 @@ void BenchProbe::report(const FrontEnd& front) {
          << " audio_period_ms=" << fixed(period_ms, 2) << " plays=" << timed_->play_ms().size()
          << " play_ms=" << spread(timed_->play_ms())
          << " sound_cache_bytes=" << sound_->cached_bytes()
-         << " sound_clips=" << sound_->cached_clips();
+         << " sound_cache_bound=" << sound_->cache_bound()
+         << " sound_clips=" << sound_->cached_clips()
+         << " sound_playing_bytes=" << sound_->playing_bytes();
   } else {
     out_ << " audio_driver=none";
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -73,12 +74,14 @@ TEST_F(MixerTest, TheNinthSoundIsDroppedUnlessItOutranksAPriorityZeroOne) {
   ASSERT_TRUE(player.has_device()) << log.text();
   for (int i = 0; i < 8; ++i) player.play("long", 0);
   EXPECT_EQ(Mix_Playing(-1), 8);
-  Mix_Chunk* const first = Mix_GetChunk(0);
+  // Each play has a chunk of its own, in the device's form.
+  std::array<Mix_Chunk*, 8> first{};
+  for (int ch = 0; ch < 8; ++ch) first[static_cast<std::size_t>(ch)] = Mix_GetChunk(ch);
   player.play("other", 0);  // no voice free: dropped
-  for (int ch = 0; ch < 8; ++ch) EXPECT_EQ(Mix_GetChunk(ch), first) << ch;
+  for (int ch = 0; ch < 8; ++ch) EXPECT_EQ(Mix_GetChunk(ch), first[static_cast<std::size_t>(ch)]);
   player.play("urgent", 1);  // takes the oldest priority-0 voice, the first
-  EXPECT_NE(Mix_GetChunk(0), first);
-  for (int ch = 1; ch < 8; ++ch) EXPECT_EQ(Mix_GetChunk(ch), first) << ch;
+  EXPECT_NE(Mix_GetChunk(0), first[0]);
+  for (int ch = 1; ch < 8; ++ch) EXPECT_EQ(Mix_GetChunk(ch), first[static_cast<std::size_t>(ch)]);
   EXPECT_EQ(Mix_Playing(-1), 8);
   player.stop_all();
   EXPECT_EQ(Mix_Playing(-1), 0);
@@ -204,21 +207,37 @@ TEST_F(MixerTest, AMissingOrBrokenClipIsSilentAndSaidOnceEach) {
 }
 
 TEST_F(MixerTest, AClipTooLongForTheCacheIsNeverHeldAndSaidOnce) {
-  // Ten minutes of Ogg Vorbis would take 115 MB decoded at 48 kHz stereo: its length is read
-  // from its header and it is refused before it is decoded. The WAVs: one whose file alone is
-  // over the bound, one whose decoded form is (4.4 MB and 5.3 MB at the device's rate).
-  const std::filesystem::path ten_minutes = assets.dir() / "sounds/ten_minutes.ogg";
-  const std::string sox = "sox -n -r 8000 -c 1 -C -1 '" + ten_minutes.string() +
-                          "' synth 600 sine 440 vol 0.1 2>/dev/null";
-  ASSERT_EQ(std::system(sox.c_str()), 0) << "needs sox (scripts/install-deps.sh --test)";
+  // Clips are held at their own rate. Ten minutes of 8 kHz Ogg Vorbis would take 9.6 MB
+  // decoded: its length is read from its header and it is refused before it is decoded. 25 s at
+  // 16 kHz would fit the cache (800 kB) but take 4.8 MB in the device's form while it plays.
+  // The WAVs: one whose file alone is over the bound, one whose file is not but whose decoded
+  // form is (IMA ADPCM, four bits a sample: 441 kB in the file, 1.76 MB decoded, a length known
+  // only once decoded).
+  const auto sox = [&](const char* name, const std::string& how) {
+    const std::filesystem::path path = assets.dir() / "sounds" / name;
+    const std::string command = "sox -n " + how + " '" + path.string() + "' synth " +
+                                (how.find("adpcm") != std::string::npos ? "40" : "600") +
+                                " sine 440 vol 0.1 2>/dev/null";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(sox("ten_minutes.ogg", "-r 8000 -c 1 -C -1"), 0)
+      << "needs sox (scripts/install-deps.sh --test)";
+  ASSERT_EQ(sox("long_decoded.ogg", "-r 22050 -c 1 -t wav -e ima-adpcm"), 0);
+  const std::string long_played = "sox -n -r 16000 -c 1 -C -1 '" +
+                                  (assets.dir() / "sounds/long_played.ogg").string() +
+                                  "' synth 25 sine 440 vol 0.1 2>/dev/null";
+  ASSERT_EQ(std::system(long_played.c_str()), 0);
   assets.write("sounds/big_file.ogg", wav(100));
-  assets.write("sounds/long_decoded.ogg", wav(30));
+  const std::string cache = std::to_string(MixerSoundPlayer::default_cache_bytes());
+  const std::string playing = std::to_string(MixerSoundPlayer::default_playing_bytes);
   const struct {
     const char* name;
-    const char* why;
-  } cases[] = {{"ten_minutes", "600 s long: decoded it would take more than"},
-               {"big_file", "its file has 4410044 bytes, more than"},
-               {"long_decoded", "more than the sound cache's 4194304"}};
+    std::string why;
+  } cases[] = {
+      {"ten_minutes", "600 s long: decoded it would take more than the sound cache's " + cache},
+      {"big_file", "its file has 4410044 bytes, more than the sound cache's " + cache},
+      {"long_decoded", " bytes decoded, more than the sound cache's " + cache},
+      {"long_played", "25 s long: played it would take more than the " + playing + " bytes"}};
   MixerSoundPlayer player(files, log);
   ASSERT_TRUE(player.has_device());
   for (const auto& c : cases) {
@@ -228,17 +247,17 @@ TEST_F(MixerTest, AClipTooLongForTheCacheIsNeverHeldAndSaidOnce) {
     EXPECT_FALSE(player.playing());
     EXPECT_EQ(player.cached_clips(), 0u);
     EXPECT_EQ(player.cached_bytes(), 0u);
+    EXPECT_EQ(player.playing_bytes(), 0u);
     ASSERT_EQ(log.lines.size(), 1u) << log.text();
     const std::string start = std::string("wordgarden: sound '") + c.name + "' (" +
                               files.name(std::string("sounds/") + c.name + ".ogg") + "): ";
     EXPECT_EQ(log.lines[0].rfind(start, 0), 0u) << log.lines[0];
     EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("4194304"), std::string::npos) << "names the bound";
   }
   player.play("short", 0);
   EXPECT_TRUE(player.playing()) << "the clips that fit still play";
   EXPECT_EQ(player.cached_clips(), 1u);
-  EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes);
+  EXPECT_LE(player.cached_bytes(), MixerSoundPlayer::default_cache_bytes());
 }
 
 TEST_F(MixerTest, WithNoAudioDeviceTheAppRunsOnSilentlyAndSaysSoOnce) {

@@ -3,12 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sdl/clip_decoder.hpp"
 #include "platform/sdl/library_messages.hpp"
 
 namespace wg {
 
-MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes)
-    : files_(files), log_(log), cache_(cache_bytes) {
+std::size_t MixerSoundPlayer::default_cache_bytes() {
+  return clips_in_own_form() ? std::size_t{1} << 20 : std::size_t{4} << 20;
+}
+
+MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t cache_bytes,
+                                   std::size_t playing_bytes)
+    : files_(files), log_(log), playing_bound_(playing_bytes), cache_(cache_bytes) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.line(std::string("wordgarden: no sound (") + SDL_GetError() + "); running silently");
     return;
@@ -28,11 +34,7 @@ MixerSoundPlayer::MixerSoundPlayer(const SdlFiles& files, Log& log, std::size_t 
               "); running silently");
     return;
   }
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels);
-  bytes_per_second_ = static_cast<std::size_t>(frequency_) * static_cast<std::size_t>(channels) *
-                      (SDL_AUDIO_BITSIZE(format) / 8);
+  Mix_QuerySpec(&device_.rate, &device_.format, &device_.channels);
   Mix_AllocateChannels(voice_count);
   rest_.emplace(
       driver_may_rest(SDL_GetCurrentAudioDriver()) ? opened_device(before, audio_statuses()) : 0);
@@ -42,6 +44,7 @@ MixerSoundPlayer::~MixerSoundPlayer() {
   if (open_) {
     rest_.reset();
     Mix_HaltChannel(-1);
+    for (OnVoice& on : on_voice_) release(on);
     cache_.clear();
     Mix_CloseAudio();
   }
@@ -51,11 +54,27 @@ MixerSoundPlayer::~MixerSoundPlayer() {
   }
 }
 
-bool MixerSoundPlayer::chunk_playing(const ChunkPtr& chunk) const {
+bool MixerSoundPlayer::clip_playing(const Pcm& clip) const {
   for (int i = 0; i < voice_count; ++i) {
-    if (on_voice_[static_cast<std::size_t>(i)] == chunk.get() && Mix_Playing(i)) return true;
+    if (on_voice_[static_cast<std::size_t>(i)].clip == &clip && Mix_Playing(i)) return true;
   }
   return false;
+}
+
+void MixerSoundPlayer::free_played() {
+  // A voice that no longer plays (paused ones do) has mixed its last samples: SDL_mixer counts
+  // them down only after it has read them. Freeing the chunk takes the audio lock, so the
+  // mixer is not in the middle of a buffer either.
+  for (int i = 0; i < voice_count; ++i) {
+    OnVoice& on = on_voice_[static_cast<std::size_t>(i)];
+    if (on.chunk && !Mix_Playing(i)) release(on);
+  }
+}
+
+void MixerSoundPlayer::release(OnVoice& on) {
+  on.chunk.reset();  // first: it takes the audio lock, after which the mixer reads none of it
+  on.converted.reset();
+  on.clip = nullptr;
 }
 
 void MixerSoundPlayer::refuse(const std::string& name, const std::string& path,
@@ -65,76 +84,102 @@ void MixerSoundPlayer::refuse(const std::string& name, const std::string& path,
             "; it stays silent");
 }
 
-bool MixerSoundPlayer::fits(const std::string& name, const std::string& path, SDL_RWops* rw) {
+bool MixerSoundPlayer::admit(const PcmFormat& format, std::uint64_t frames, bool from_header,
+                             std::string& why) const {
+  const std::size_t held = static_cast<std::size_t>(frames) * format.frame_bytes();
+  const std::size_t played = converted_bytes(frames, format, device_);
+  if (held <= cache_.max_bytes() && played <= playing_bound_) return true;
+  char length[32];
+  std::snprintf(length, sizeof length, "%.4g",
+                static_cast<double>(frames) / static_cast<double>(format.rate));
+  if (held > cache_.max_bytes()) {
+    why = from_header ? std::string(length) +
+                            " s long: decoded it would take more than the sound cache's " +
+                            std::to_string(cache_.max_bytes()) + " bytes"
+                      : std::to_string(held) + " bytes decoded, more than the sound cache's " +
+                            std::to_string(cache_.max_bytes());
+  } else {
+    why = std::string(length) + " s long: played it would take more than the " +
+          std::to_string(playing_bound_) + " bytes a playing sound may take";
+  }
+  return false;
+}
+
+const Pcm* MixerSoundPlayer::clip(const std::string& name) {
+  if (Pcm* cached = cache_.find(name)) return cached;
+  if (failed_.count(name)) return nullptr;
+  const std::string path = "sounds/" + name + ".ogg";
+  RwPtr rw = files_.open(path);
+  if (!rw) {
+    refuse(name, path, SDL_GetError());
+    return nullptr;
+  }
+  // A clip takes at least as many bytes decoded as in its file (compressed, or PCM), so a file
+  // over the bound is refused unread.
   const std::size_t bound = cache_.max_bytes();
-  // A clip takes more bytes decoded than in its file (compressed, or PCM at most at the
-  // device's rate and depth), so a file over the bound is refused unread.
-  const Sint64 size = SDL_RWsize(rw);
+  const Sint64 size = SDL_RWsize(rw.get());
   if (size > 0 && static_cast<std::size_t>(size) > bound) {
     refuse(name, path,
            "its file has " + std::to_string(size) + " bytes, more than the sound cache's " +
                std::to_string(bound));
-    return false;
-  }
-  // The length from the header alone (for Ogg Vorbis the last page's position), without
-  // decoding: opened as music, which decodes only as it plays. Unknown for a format SDL_mixer
-  // plays only as a whole; then the decoded size is checked after decoding.
-  if (Mix_Music* music = Mix_LoadMUSType_RW(rw, MUS_NONE, 0)) {
-    const double seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
-    if (seconds > 0 &&
-        seconds * static_cast<double>(bytes_per_second_) > static_cast<double>(bound)) {
-      char length[32];
-      std::snprintf(length, sizeof length, "%.4g", seconds);
-      refuse(name, path,
-             std::string(length) + " s long: decoded it would take more than the sound cache's " +
-                 std::to_string(bound) + " bytes");
-      return false;
-    }
-  }
-  SDL_RWseek(rw, 0, RW_SEEK_SET);
-  return true;
-}
-
-Mix_Chunk* MixerSoundPlayer::clip(const std::string& name) {
-  if (ChunkPtr* cached = cache_.find(name)) return cached->get();
-  if (failed_.count(name)) return nullptr;
-  const std::string path = "sounds/" + name + ".ogg";
-  RwPtr rw = files_.open(path);
-  if (rw && !fits(name, path, rw.get())) return nullptr;
-  ChunkPtr chunk(rw ? Mix_LoadWAV_RW(rw.release(), 1) : nullptr);
-  if (!chunk) {
-    refuse(name, path, Mix_GetError());
     return nullptr;
   }
-  const std::size_t bytes = chunk->alen;
-  if (bytes > cache_.max_bytes()) {
-    refuse(name, path,
-           std::to_string(bytes) + " bytes decoded, more than the sound cache's " +
-               std::to_string(cache_.max_bytes()));
+  std::string why;
+  std::optional<Pcm> pcm = decode_clip(
+      rw.get(), device_,
+      [this](const PcmFormat& format, std::uint64_t frames, bool from_header, std::string& w) {
+        return admit(format, frames, from_header, w);
+      },
+      why);
+  if (!pcm) {
+    refuse(name, path, why);
     return nullptr;
   }
-  return cache_
-      .put(name, std::move(chunk), bytes, [this](const ChunkPtr& c) { return chunk_playing(c); })
-      .get();
+  const std::size_t bytes = pcm->bytes;
+  return &cache_.put(name, std::move(*pcm), bytes,
+                     [this](const Pcm& c) { return clip_playing(c); });
 }
 
 void MixerSoundPlayer::play(std::string_view name, int priority) {
   if (!open_) return;
-  Mix_Chunk* chunk = clip(std::string(name));
-  if (!chunk) return;
+  free_played();
+  const Pcm* pcm = clip(std::string(name));
+  if (!pcm) return;
   for (int i = 0; i < voice_count; ++i) voices_[static_cast<std::size_t>(i)].busy = Mix_Playing(i);
   const auto voice = choose_voice(voices_, priority);
   if (!voice) return;
   const auto v = static_cast<std::size_t>(*voice);
-  if (Mix_PlayChannel(*voice, chunk, 0) < 0) return;
+  // The device's form of the clip, for this play and any other of the same clip meanwhile.
+  OnVoice next{pcm, nullptr, nullptr};
+  if (!(pcm->format == device_)) {
+    for (const OnVoice& on : on_voice_)
+      if (on.clip == pcm && on.converted) next.converted = on.converted;
+  }
+  if (!(pcm->format == device_) && !next.converted) {
+    std::string why;
+    std::optional<DeviceCopy> converted = convert(*pcm, device_, why);
+    if (!converted) {
+      const std::string n(name);
+      cache_.erase(n);
+      refuse(n, "sounds/" + n + ".ogg", "not converted for the device: " + why);
+      return;
+    }
+    next.converted = std::make_shared<const DeviceCopy>(std::move(*converted));
+  }
+  Uint8* const bytes = next.converted ? next.converted->pages.data() : pcm->data.get();
+  const std::size_t length = next.converted ? next.converted->bytes : pcm->bytes;
+  next.chunk.reset(Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(length)));
+  if (!next.chunk || Mix_PlayChannel(*voice, next.chunk.get(), 0) < 0) return;
+  // The voice's last chunk goes: SDL_mixer halted it for the new one.
+  std::swap(on_voice_[v], next);
   voices_[v] = {true, priority, ++started_};
-  on_voice_[v] = chunk;
   rest_->wake();
 }
 
 void MixerSoundPlayer::stop_all() {
-  if (open_) Mix_HaltChannel(-1);
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  free_played();
 }
 
 void MixerSoundPlayer::pause() {
@@ -150,7 +195,27 @@ void MixerSoundPlayer::resume() {
 }
 
 void MixerSoundPlayer::rest_if_quiet() {
-  if (open_) rest_->check(playing());
+  if (!open_) return;
+  free_played();
+  rest_->check(playing());
+}
+
+bool MixerSoundPlayer::at_rest() const {
+  if (!open_) return true;
+  for (const OnVoice& on : on_voice_)
+    if (on.chunk) return false;
+  return !rest_ || rest_->settled();
+}
+
+std::size_t MixerSoundPlayer::playing_bytes() const {
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < on_voice_.size(); ++i) {
+    const DeviceCopy* copy = on_voice_[i].converted.get();
+    bool counted = false;
+    for (std::size_t j = 0; j < i && !counted; ++j) counted = on_voice_[j].converted.get() == copy;
+    if (copy && !counted) bytes += copy->bytes;
+  }
+  return bytes;
 }
 
 bool MixerSoundPlayer::playing() const {
