@@ -289,16 +289,35 @@ TEST(ScreenList, MakesAScreensPlacementsOnceWhenFirstAsked) {
   EXPECT_EQ(made, 50);
   EXPECT_EQ(list.all().size(), 50u);
   EXPECT_EQ(made, 50);
+  EXPECT_EQ(list.screens_holding_placements(), 50u);
+  // Forgotten, they are made again on the next look, the same.
+  list.forget_placements();
+  EXPECT_EQ(list.screens_holding_placements(), 0u);
+  EXPECT_EQ(list.at(ScreenId{3}).placements.at(0).x, 3);
+  EXPECT_EQ(list.at(ScreenId{3}).placements.size(), 2u);
+  EXPECT_EQ(made, 51);
+  EXPECT_EQ(list.screens_holding_placements(), 1u);
+}
+
+// A list that makes no placements when asked holds every screen's.
+TEST(ScreenList, WithoutMakingWhenAskedEveryScreenHoldsItsPlacements) {
+  ScreenList list;
+  for (int i = 0; i < 3; ++i) list.add({"s" + std::to_string(i), {{nullptr, double(i)}}});
+  EXPECT_EQ(list.screens_holding_placements(), 3u);
+  EXPECT_EQ(list.at(ScreenId{2}).placements.at(0).x, 2);
 }
 
 // The app's load holds the screens' placements in the compact form until a screen is asked
 // for; they are then the JSON's, as the field-by-field test above compares.
 TEST(CompactData, AScreensPlacementsAreMadeWhenFirstAsked) {
   const auto data = AppData::load_unchecked(both().with_compact);
+  // The placements the load's checks made are given up: no screen holds any until asked.
+  EXPECT_EQ(data->screens().screens_holding_placements(), 0u);
   const auto first = data->screens().find("rmthreewords1");
   ASSERT_TRUE(first);
   const Screen& json = both().from_json->screens().at(*first);
   const Screen& compact = data->screens().at(*first);
+  EXPECT_EQ(data->screens().screens_holding_placements(), 1u);
   ASSERT_EQ(compact.placements.size(), json.placements.size());
   for (std::size_t i = 0; i < json.placements.size(); ++i) {
     EXPECT_EQ(compact.placements[i].kind->name(), json.placements[i].kind->name());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -225,7 +226,7 @@ std::vector<Placement> CompactPlacements::of(std::size_t screen) const {
 
 ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& screens_file,
                                     const DesignFound& found, const FirstScreenFound& first_found,
-                                    CompactPlacements* compact_placements) const {
+                                    bool placements_when_asked) const {
   ScreenData out;
   const auto design = [&] { return file_ + ": design"; };
   out.width = bounded(data_->design_width(), 1, ScreenBounds::max_design, design, "width");
@@ -260,6 +261,16 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
   const auto* spots = data_->spots();
   const auto& screens = need(data_->screens(), file_, "screens");
   out.screens.reserve(screens.size());
+  std::shared_ptr<CompactPlacements> when_asked;
+  if (placements_when_asked) {
+    when_asked = std::make_shared<CompactPlacements>();
+    // At most the buffer's own count of them, which the verifier found within it.
+    std::size_t refs = 0;
+    for (const compact::Screen* entry : screens) refs += count(entry->placements());
+    when_asked->refs_.reserve(refs);
+    when_asked->starts_.reserve(screens.size() + 1);
+    when_asked->starts_.push_back(0);
+  }
   for (fb::uoffset_t i = 0; i < screens.size(); ++i) {
     const compact::Screen& entry = *screens.Get(i);
     Screen screen;
@@ -270,7 +281,10 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
     if (n > ScreenBounds::max_components)
       throw LoadError(swhere + ": places " + std::to_string(n) + " components, more than the " +
                       std::to_string(ScreenBounds::max_components) + " a screen may have");
-    screen.placements.reserve(n);
+    // Made only to be checked where the screens make theirs when asked, but for the first
+    // screen's, which `first_found` is told.
+    const bool keep = !when_asked || out.screens.size() == 0;
+    if (keep) screen.placements.reserve(n);
     for (std::size_t c = 0; c < n; ++c) {
       const compact::Placement& p = *entry.placements()->Get(static_cast<fb::uoffset_t>(c));
       const auto where = [&] { return swhere + " component " + std::to_string(c); };
@@ -280,13 +294,12 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
       if (p.spot() >= count(spots))
         throw LoadError(where() + ": place " + std::to_string(p.spot()) + " of " +
                         std::to_string(count(spots)));
-      screen.placements.push_back(
-          read_placement(*spots->Get(p.spot()), placed[p.kind()], where, d));
+      const Placement made = read_placement(*spots->Get(p.spot()), placed[p.kind()], where, d);
+      if (keep) screen.placements.push_back(made);
     }
-    if (compact_placements) {
+    if (when_asked) {
       // Checked above, every one: the copy's indices and numbers need no look again.
-      CompactPlacements& c = *compact_placements;
-      if (c.starts_.empty()) c.starts_.push_back(0);
+      CompactPlacements& c = *when_asked;
       for (std::size_t k = 0; k < n; ++k) {
         const compact::Placement& p = *entry.placements()->Get(static_cast<fb::uoffset_t>(k));
         c.refs_.push_back({p.kind(), p.spot()});
@@ -296,16 +309,16 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
     if (out.screens.size() == 0 && first_found) first_found(screen);
     if (!out.screens.add(std::move(screen))) throw LoadError(swhere + ": the name stands twice");
   }
-  if (compact_placements) {
-    CompactPlacements& c = *compact_placements;
-    if (c.starts_.empty()) c.starts_.push_back(0);
-    c.starts_.shrink_to_fit();
-    c.refs_.shrink_to_fit();
+  if (when_asked) {
+    CompactPlacements& c = *when_asked;
+    c.kinds_.reserve(placed.size());
     for (const PlacedKind& k : placed) c.kinds_.push_back(k.kind);
     c.spots_.reserve(count(spots));
     if (spots)
       for (const compact::Spot* s : *spots)
         c.spots_.push_back({s->x(), s->y(), s->xscale(), s->yscale(), s->depth()});
+    out.screens.make_placements_when_asked(
+        [when_asked](std::size_t i) { return when_asked->of(i); });
   }
   return out;
 }

@@ -73,10 +73,14 @@ class CompactData {
   LearnContent learn() const;
   // Gives every kind its picture and reads the screens, as load_screen_data does. The image
   // files' entries are named as in `screens_file`, the file they were read from.
-  // `placements`, when given, gets a copy of the placements in their compact form, checked.
+  // With `placements_when_asked`, the screens hold a copy of the placements in their compact
+  // form, checked, and make a screen's when it is asked for
+  // (ScreenList::make_placements_when_asked): none is made while the buffer is read, so that
+  // the placements a later look at every screen makes lie together, not between the screens'
+  // names, and go back to the system whole once forgotten (ScreenList::forget_placements).
   ScreenData screen_data(KindRegistry& kinds, const std::string& screens_file,
                          const DesignFound& found = {}, const FirstScreenFound& first_found = {},
-                         CompactPlacements* placements = nullptr) const;
+                         bool placements_when_asked = false) const;
 
  private:
   std::string bytes_;

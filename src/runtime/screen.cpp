@@ -17,6 +17,23 @@ void ScreenList::make_placements_when_asked(PlacementsOf make) {
   asked_ = std::move(asked);
 }
 
+void ScreenList::forget_placements() {
+  const std::lock_guard<std::mutex> hold(asked_->lock);
+  for (std::size_t i = 0; i < screens_.size(); ++i) {
+    if (!asked_->made[i]) continue;
+    std::vector<Placement>().swap(screens_[i].placements);
+    asked_->made[i] = false;
+  }
+}
+
+std::size_t ScreenList::screens_holding_placements() const {
+  if (!asked_) return screens_.size();
+  const std::lock_guard<std::mutex> hold(asked_->lock);
+  std::size_t n = 0;
+  for (bool m : asked_->made) n += m ? 1 : 0;
+  return n;
+}
+
 void ScreenList::made(std::size_t index) const {
   const std::lock_guard<std::mutex> hold(asked_->lock);
   if (asked_->made[index]) return;

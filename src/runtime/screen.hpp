@@ -48,6 +48,13 @@ class ScreenList {
   // Frees every screen's placements: at() and all() make a screen's again with `make` when it
   // is first asked for, and keep them. Safe while other threads call at() and all().
   void make_placements_when_asked(PlacementsOf make);
+  // Frees the placements made so far, which at() and all() make again when next asked for:
+  // those a look at every screen made. Only on a list made with make_placements_when_asked,
+  // and only while no other thread looks at it.
+  void forget_placements();
+  // How many screens hold their placements now: all of them on a list that makes none when
+  // asked.
+  std::size_t screens_holding_placements() const;
 
   std::size_t size() const { return screens_.size(); }
   const Screen& at(ScreenId id) const {
