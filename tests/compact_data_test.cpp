@@ -246,6 +246,22 @@ TEST(CompactData, RefusesIndicesAndNumbersBeyondWhatTheRuntimeTakes) {
   }
 }
 
+// Once every file has passed the look, the lists it went through are given up; what the
+// screens run on stays as it was.
+TEST(CompactData, TheFileListsAreGivenUpAndWhatTheScreensRunOnStays) {
+  const auto d = AppData::load_unchecked(both().with_compact);
+  ASSERT_FALSE(d->screen_data.images.empty());
+  ASSERT_FALSE(d->sounds.empty());
+  const std::string before = test::summary(*d);
+  d->forget_file_lists();
+  EXPECT_TRUE(d->screen_data.images.empty());
+  EXPECT_TRUE(d->sounds.empty());
+  EXPECT_TRUE(d->unplaced_images.empty());
+  // The summary ends with the sounds, after the screens' last line.
+  EXPECT_TRUE(test::summary(*d) == before.substr(0, before.rfind('\n') + 1));
+  EXPECT_EQ(d->screens().size(), 1247u);
+}
+
 // Where the assets hold no app.data the JSON is read; one that cannot be read is named.
 TEST(CompactData, AbsentTheJsonIsReadUnreadableItIsNamed) {
   const auto from_json = AppData::load_unchecked(both().json);

@@ -119,6 +119,12 @@ std::string AppData::opening_fault(ScreenId id) const {
   return first_fault([&](const ImageFile& f) { return shown_images.count(f.image) > 0; }, false);
 }
 
+void AppData::forget_file_lists() {
+  std::vector<ImageFile>().swap(screen_data.images);
+  std::set<std::string>().swap(sounds);
+  std::set<std::string>().swap(unplaced_images);
+}
+
 std::string AppData::first_fault(const std::function<bool(const ImageFile&)>& take,
                                  bool with_sounds) const {
   try {
