@@ -175,6 +175,7 @@ struct Fault {
   const char* what;
   std::uint16_t kind = 0, spot = 0;
   double x = 1;
+  std::uint16_t x_number = 0;  // the spot's x: an index in the numbers {x, 0, 1}
   compact::LayerType type = compact::LayerType::ellipse;
   const char* image = "";
   const char* name = "thing";
@@ -187,19 +188,22 @@ std::string small_buffer(const Fault& f) {
   const std::vector<flatbuffers::Offset<compact::Layer>> layers{layer};
   const std::vector<flatbuffers::Offset<compact::Kind>> kinds{
       compact::CreateKindDirect(b, f.name, 1, 1, 0, 0, &layers)};
-  const std::vector<compact::Spot> spots{{f.x, 0, 1, 1, 0}};
+  const std::vector<double> numbers{f.x, 0, 1};
+  const std::vector<compact::Spot> spots{{f.x_number, 1, 2, 2, 1}};
   const std::vector<compact::Placement> placements{{f.kind, f.spot}};
   const std::vector<flatbuffers::Offset<compact::Screen>> screens{
       compact::CreateScreenDirect(b, "s", &placements)};
   // Every vector before the table that holds them: a table is built with nothing nested.
   const auto kind_vector = b.CreateVector(kinds);
   const auto spot_vector = b.CreateVectorOfStructs(spots);
+  const auto number_vector = b.CreateVector(numbers);
   const auto screen_vector = b.CreateVector(screens);
   compact::DataBuilder data(b);
   data.add_design_width(10);
   data.add_design_height(10);
   data.add_kinds(kind_vector);
   data.add_spots(spot_vector);
+  data.add_numbers(number_vector);
   data.add_screens(screen_vector);
   compact::FinishSizePrefixedDataBuffer(b, data.Finish());
   return std::string(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
@@ -210,6 +214,9 @@ TEST(CompactData, RefusesIndicesAndNumbersBeyondWhatTheRuntimeTakes) {
       {.what = "sound", .message = "(no error)"},
       {.what = "kind index", .kind = 1, .message = "f.data: screen 's' component 0: kind 1 of 1"},
       {.what = "place index", .spot = 7, .message = "f.data: screen 's' component 0: place 7 of 1"},
+      {.what = "number index",
+       .x_number = 3,
+       .message = "f.data: screen 's' component 0: number 3 of 3"},
       {.what = "not a number",
        .x = std::nan(""),
        .message = "f.data: screen 's' component 0: x must be a number from -40 to 40 (it is nan)"},

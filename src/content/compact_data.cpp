@@ -132,17 +132,30 @@ struct PlacedKind {
   Design extent;
 };
 
+// A spot's numbers, each index checked against the numbers the buffer holds.
 template <typename Where>
-Placement read_placement(const compact::Spot& s, const PlacedKind& k, const Where& where,
-                         Design d) {
+Placement spot_numbers(const compact::Spot& s, const fb::Vector<double>* numbers,
+                       const Where& where) {
+  const std::size_t n = count(numbers);
+  const auto number = [&](std::uint16_t i) {
+    if (i >= n)
+      throw LoadError(where() + ": number " + std::to_string(i) + " of " + std::to_string(n));
+    return numbers->Get(i);
+  };
+  return {nullptr,          number(s.x()), number(s.y()), number(s.xscale()), number(s.yscale()),
+          number(s.depth())};
+}
+
+template <typename Where>
+Placement read_placement(const Placement& s, const PlacedKind& k, const Where& where, Design d) {
   Placement p;
   p.kind = k.kind;
   const double reach = ScreenBounds::reach, most = ScreenBounds::max_scale;
-  p.x = bounded(s.x(), -reach * d.w, reach * d.w, where, "x");
-  p.y = bounded(s.y(), -reach * d.h, reach * d.h, where, "y");
-  p.xscale = bounded(s.xscale(), -most, most, where, "xscale");
-  p.yscale = bounded(s.yscale(), -most, most, where, "yscale");
-  p.depth = bounded(s.depth(), -ScreenBounds::max_depth, ScreenBounds::max_depth, where, "depth");
+  p.x = bounded(s.x, -reach * d.w, reach * d.w, where, "x");
+  p.y = bounded(s.y, -reach * d.h, reach * d.h, where, "y");
+  p.xscale = bounded(s.xscale, -most, most, where, "xscale");
+  p.yscale = bounded(s.yscale, -most, most, where, "yscale");
+  p.depth = bounded(s.depth, -ScreenBounds::max_depth, ScreenBounds::max_depth, where, "depth");
   const double limit = ScreenBounds::drawn;
   if (k.extent.w * std::abs(p.xscale) > limit * d.w ||
       k.extent.h * std::abs(p.yscale) > limit * d.h)
@@ -219,7 +232,8 @@ std::vector<Placement> CompactPlacements::of(std::size_t screen) const {
   out.reserve(starts_[screen + 1] - starts_[screen]);
   for (std::uint32_t i = starts_[screen]; i < starts_[screen + 1]; ++i) {
     const Spot& s = spots_[refs_[i].spot];
-    out.push_back({kinds_[refs_[i].kind], s.x, s.y, s.xscale, s.yscale, s.depth});
+    out.push_back({kinds_[refs_[i].kind], numbers_[s.x], numbers_[s.y], numbers_[s.xscale],
+                   numbers_[s.yscale], numbers_[s.depth]});
   }
   return out;
 }
@@ -259,6 +273,7 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
     }
 
   const auto* spots = data_->spots();
+  const auto* numbers = data_->numbers();
   const auto& screens = need(data_->screens(), file_, "screens");
   out.screens.reserve(screens.size());
   std::shared_ptr<CompactPlacements> when_asked;
@@ -294,7 +309,8 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
       if (p.spot() >= count(spots))
         throw LoadError(where() + ": place " + std::to_string(p.spot()) + " of " +
                         std::to_string(count(spots)));
-      const Placement made = read_placement(*spots->Get(p.spot()), placed[p.kind()], where, d);
+      const Placement made = read_placement(spot_numbers(*spots->Get(p.spot()), numbers, where),
+                                            placed[p.kind()], where, d);
       if (keep) screen.placements.push_back(made);
     }
     if (when_asked) {
@@ -313,10 +329,16 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
     CompactPlacements& c = *when_asked;
     c.kinds_.reserve(placed.size());
     for (const PlacedKind& k : placed) c.kinds_.push_back(k.kind);
+    // Only the spots placed are looked at above: each index of the others is checked here, so
+    // that the copy needs no look again.
     c.spots_.reserve(count(spots));
     if (spots)
-      for (const compact::Spot* s : *spots)
-        c.spots_.push_back({s->x(), s->y(), s->xscale(), s->yscale(), s->depth()});
+      for (fb::uoffset_t i = 0; i < spots->size(); ++i) {
+        const compact::Spot& s = *spots->Get(i);
+        spot_numbers(s, numbers, [&] { return file_ + ": place " + std::to_string(i); });
+        c.spots_.push_back({s.x(), s.y(), s.xscale(), s.yscale(), s.depth()});
+      }
+    if (numbers) c.numbers_.assign(numbers->begin(), numbers->end());
     out.screens.make_placements_when_asked(
         [when_asked](std::size_t i) { return when_asked->of(i); });
   }

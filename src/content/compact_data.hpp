@@ -43,7 +43,8 @@ struct CompactSource {
 std::string write_compact_data(const CompactSource& source);
 
 // Every screen's placements as the compact form holds them, 4 bytes a placement (a kind's and
-// a place's index) where a made Placement takes 48: made again when a screen is opened
+// a place's index) where a made Placement takes 48, and 10 bytes a place (its numbers' indices)
+// where five numbers take 40: made again when a screen is opened
 // (ScreenList::make_placements_when_asked). Holds its own copy: the buffer can go.
 class CompactPlacements {
  public:
@@ -52,8 +53,9 @@ class CompactPlacements {
  private:
   friend class CompactData;
   struct Spot {
-    double x, y, xscale, yscale, depth;
+    std::uint16_t x, y, xscale, yscale, depth;  // in numbers_
   };
+  std::vector<double> numbers_;
   struct Ref {
     std::uint16_t kind, spot;
   };
