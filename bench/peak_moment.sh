@@ -24,7 +24,7 @@ tool=$1/rss_trace
 for i in $(seq "$runs"); do
   for b in "$@"; do
     trace=()
-    [[ -z ${TRACE_DIR:-} ]] || trace=(--trace "$TRACE_DIR/$(basename "$(dirname "$b")")-$i.txt")
+    [[ -z ${TRACE_DIR:-} ]] || trace=(--trace "$TRACE_DIR/$(cd "$b" && pwd | tr / _)-$i.txt")
     echo "$b start $i: $(env SDL_AUDIODRIVER="${BENCH_AUDIO-dummy}" "$tool" --seconds "${SECONDS_:-6}" \
       --every-ms "${EVERY_MS:-2}" "${trace[@]}" "$b/wordgarden" 2>/dev/null)"
   done
