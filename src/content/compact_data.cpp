@@ -137,13 +137,17 @@ template <typename Where>
 Placement spot_numbers(const compact::Spot& s, const fb::Vector<double>* numbers,
                        const Where& where) {
   const std::size_t n = count(numbers);
-  const auto number = [&](std::uint16_t i) {
-    if (i >= n)
-      throw LoadError(where() + ": number " + std::to_string(i) + " of " + std::to_string(n));
-    return numbers->Get(i);
-  };
-  return {nullptr,          number(s.x()), number(s.y()), number(s.xscale()), number(s.yscale()),
-          number(s.depth())};
+  const std::uint16_t at[] = {s.x(), s.y(), s.xscale(), s.yscale(), s.depth()};
+  if (*std::max_element(std::begin(at), std::end(at)) >= n)
+    for (const std::uint16_t i : at)
+      if (i >= n)
+        throw LoadError(where() + ": number " + std::to_string(i) + " of " + std::to_string(n));
+  return {nullptr,
+          numbers->Get(at[0]),
+          numbers->Get(at[1]),
+          numbers->Get(at[2]),
+          numbers->Get(at[3]),
+          numbers->Get(at[4])};
 }
 
 template <typename Where>
