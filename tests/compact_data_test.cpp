@@ -322,6 +322,28 @@ TEST(ScreenList, MakesAScreensPlacementsOnceWhenFirstAsked) {
   EXPECT_EQ(list.screens_holding_placements(), 1u);
 }
 
+// A name is found by its exact spelling whatever the order the screens were added in; a name
+// that stands already is refused and leaves the list as it was.
+TEST(ScreenList, FindsEachNameExactlyAndRefusesOneTwice) {
+  ScreenList list;
+  const char* added[] = {"rm_b", "rm_a", "rm_ab", "rm", "rmquizeasy10", "rmquizeasy1", "RM_A"};
+  for (const char* name : added) ASSERT_TRUE(list.add({name, {}})) << name;
+  EXPECT_FALSE(list.add({"rm_ab", {}}));
+  EXPECT_FALSE(list.add({"rm", {}}));
+  ASSERT_EQ(list.size(), 7u);
+  const struct {
+    const char* name;
+    int index;  // -1: none
+  } cases[] = {{"rm_b", 0},         {"rm_a", 1},        {"rm_ab", 2},       {"rm", 3},
+               {"rmquizeasy10", 4}, {"rmquizeasy1", 5}, {"RM_A", 6},        {"rm_", -1},
+               {"rm_abc", -1},      {"", -1},           {"rmquizeasy", -1}, {"zz", -1}};
+  for (const auto& c : cases) {
+    const auto id = list.find(c.name);
+    EXPECT_EQ(id ? id->index : -1, c.index) << c.name;
+    if (id) EXPECT_EQ(list.at(*id).name, c.name);
+  }
+}
+
 // A list that makes no placements when asked holds every screen's.
 TEST(ScreenList, WithoutMakingWhenAskedEveryScreenHoldsItsPlacements) {
   ScreenList list;

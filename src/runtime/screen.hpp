@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wg {
@@ -76,7 +75,10 @@ class ScreenList {
 
   // Mutable: a screen's placements are made on the first const look at it (WhenAsked).
   mutable std::vector<Screen> screens_;
-  std::unordered_map<std::string, int> by_name_;
+  // The screens' indices in the order of their names: 4 bytes a screen, where a hash map's
+  // node with a copy of the name took 64.
+  std::vector<int> by_name_;
+  std::vector<int>::const_iterator first_not_before(std::string_view name) const;
   std::unique_ptr<WhenAsked> asked_;  // none: every screen holds its placements
 };
 
