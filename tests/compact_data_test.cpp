@@ -340,8 +340,37 @@ TEST(ScreenList, FindsEachNameExactlyAndRefusesOneTwice) {
   for (const auto& c : cases) {
     const auto id = list.find(c.name);
     EXPECT_EQ(id ? id->index : -1, c.index) << c.name;
-    if (id) EXPECT_EQ(list.at(*id).name, c.name);
+    if (id) {
+      EXPECT_EQ(list.at(*id).name, c.name);
+    }
   }
+}
+
+// The learn rows are found by their screen's exact name; a screen in two rows is named as such
+// at the second.
+TEST(LearnContent, FindsARowByItsScreenAndRefusesAScreenTwice) {
+  const auto row = [](const char* screen) {
+    return LearnScreen{screen, "ant", "snd_ant", "three", "three", 1};
+  };
+  const std::map<std::string, std::string> sounds{{"ant", "snd_ant"}};
+  const LearnContent c = LearnContent::from_rows(
+      sounds, {}, {row("rm_b"), row("rm_a"), row("rmthreewords10"), row("rmthreewords1")},
+      "f.data");
+  const struct {
+    const char* screen;
+    int row;  // -1: none
+  } cases[] = {
+      {"rm_b", 0},          {"rm_a", 1}, {"rmthreewords10", 2}, {"rmthreewords1", 3}, {"rm_", -1},
+      {"rmthreewords", -1}, {"", -1},    {"rm_c", -1}};
+  for (const auto& k : cases) {
+    const LearnScreen* found = c.find(k.screen);
+    EXPECT_EQ(found ? static_cast<int>(found - c.screens().data()) : -1, k.row) << k.screen;
+  }
+  const std::string msg = load_error([&] {
+    LearnContent::from_rows(sounds, {}, {row("rm_b"), row("rm_a"), row("rm_c"), row("rm_a")},
+                            "f.data");
+  });
+  EXPECT_EQ(msg, "f.data: learn screen 'rm_a': screen already stands in a learn table");
 }
 
 // A list that makes no placements when asked holds every screen's.
