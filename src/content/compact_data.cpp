@@ -113,6 +113,8 @@ Picture read_picture(const compact::Kind& c, const std::string& where, Design d)
   if (count(c.layers()) > ScreenBounds::max_layers)
     throw LoadError(where + ": holds " + std::to_string(count(c.layers())) + " layers, more than " +
                     std::to_string(ScreenBounds::max_layers));
+  // At its size once: grown a layer at a time, 600 kinds would leave a freed block each.
+  p.layers.reserve(count(c.layers()));
   if (c.layers())
     for (fb::uoffset_t i = 0; i < c.layers()->size(); ++i)
       p.layers.push_back(read_layer(*c.layers()->Get(i), where + " layer " + std::to_string(i), d));
