@@ -31,7 +31,8 @@ libs="libstdc++ libfreetype libharfbuzz libsimdjson libm libSDL2-2.0 libc"
 [[ -f $build/CMakeCache.txt ]] ||
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWG_BENCH=ON >/dev/null
 cmake --build "$build" --target wordgarden wordgarden-floor >/dev/null
-[[ -z $other ]] || cmake --build "$other" --target wordgarden >/dev/null
+# The other build is built when it is a build tree; a folder of programs alone is run as it is.
+[[ -z $other || ! -f $other/CMakeCache.txt ]] || cmake --build "$other" --target wordgarden >/dev/null
 [[ -n ${DISPLAY:-} && ${BENCH_OWN_DISPLAY:-1} == 0 ]] || start_xvfb
 
 # look SMAPS EXE HWM: one line "key=kB ..." of the breakdown.

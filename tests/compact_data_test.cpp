@@ -175,6 +175,7 @@ struct Fault {
   const char* what;
   std::uint16_t kind = 0, spot = 0;
   double x = 1;
+  std::uint16_t x_number = 0;  // the spot's x: an index in the numbers {x, 0, 1}
   compact::LayerType type = compact::LayerType::ellipse;
   const char* image = "";
   const char* name = "thing";
@@ -187,19 +188,22 @@ std::string small_buffer(const Fault& f) {
   const std::vector<flatbuffers::Offset<compact::Layer>> layers{layer};
   const std::vector<flatbuffers::Offset<compact::Kind>> kinds{
       compact::CreateKindDirect(b, f.name, 1, 1, 0, 0, &layers)};
-  const std::vector<compact::Spot> spots{{f.x, 0, 1, 1, 0}};
+  const std::vector<double> numbers{f.x, 0, 1};
+  const std::vector<compact::Spot> spots{{f.x_number, 1, 2, 2, 1}};
   const std::vector<compact::Placement> placements{{f.kind, f.spot}};
   const std::vector<flatbuffers::Offset<compact::Screen>> screens{
       compact::CreateScreenDirect(b, "s", &placements)};
   // Every vector before the table that holds them: a table is built with nothing nested.
   const auto kind_vector = b.CreateVector(kinds);
   const auto spot_vector = b.CreateVectorOfStructs(spots);
+  const auto number_vector = b.CreateVector(numbers);
   const auto screen_vector = b.CreateVector(screens);
   compact::DataBuilder data(b);
   data.add_design_width(10);
   data.add_design_height(10);
   data.add_kinds(kind_vector);
   data.add_spots(spot_vector);
+  data.add_numbers(number_vector);
   data.add_screens(screen_vector);
   compact::FinishSizePrefixedDataBuffer(b, data.Finish());
   return std::string(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
@@ -210,6 +214,9 @@ TEST(CompactData, RefusesIndicesAndNumbersBeyondWhatTheRuntimeTakes) {
       {.what = "sound", .message = "(no error)"},
       {.what = "kind index", .kind = 1, .message = "f.data: screen 's' component 0: kind 1 of 1"},
       {.what = "place index", .spot = 7, .message = "f.data: screen 's' component 0: place 7 of 1"},
+      {.what = "number index",
+       .x_number = 3,
+       .message = "f.data: screen 's' component 0: number 3 of 3"},
       {.what = "not a number",
        .x = std::nan(""),
        .message = "f.data: screen 's' component 0: x must be a number from -40 to 40 (it is nan)"},
@@ -244,6 +251,22 @@ TEST(CompactData, RefusesIndicesAndNumbersBeyondWhatTheRuntimeTakes) {
     });
     EXPECT_EQ(msg.substr(0, std::string(c.message).size()), c.message) << c.what << ": " << msg;
   }
+}
+
+// Once every file has passed the look, the lists it went through are given up; what the
+// screens run on stays as it was.
+TEST(CompactData, TheFileListsAreGivenUpAndWhatTheScreensRunOnStays) {
+  const auto d = AppData::load_unchecked(both().with_compact);
+  ASSERT_FALSE(d->screen_data.images.empty());
+  ASSERT_FALSE(d->sounds.empty());
+  const std::string before = test::summary(*d);
+  d->forget_file_lists();
+  EXPECT_TRUE(d->screen_data.images.empty());
+  EXPECT_TRUE(d->sounds.empty());
+  EXPECT_TRUE(d->unplaced_images.empty());
+  // The summary ends with the sounds, after the screens' last line.
+  EXPECT_TRUE(test::summary(*d) == before.substr(0, before.rfind('\n') + 1));
+  EXPECT_EQ(d->screens().size(), 1247u);
 }
 
 // Where the assets hold no app.data the JSON is read; one that cannot be read is named.
@@ -289,16 +312,86 @@ TEST(ScreenList, MakesAScreensPlacementsOnceWhenFirstAsked) {
   EXPECT_EQ(made, 50);
   EXPECT_EQ(list.all().size(), 50u);
   EXPECT_EQ(made, 50);
+  EXPECT_EQ(list.screens_holding_placements(), 50u);
+  // Forgotten, they are made again on the next look, the same.
+  list.forget_placements();
+  EXPECT_EQ(list.screens_holding_placements(), 0u);
+  EXPECT_EQ(list.at(ScreenId{3}).placements.at(0).x, 3);
+  EXPECT_EQ(list.at(ScreenId{3}).placements.size(), 2u);
+  EXPECT_EQ(made, 51);
+  EXPECT_EQ(list.screens_holding_placements(), 1u);
+}
+
+// A name is found by its exact spelling whatever the order the screens were added in; a name
+// that stands already is refused and leaves the list as it was.
+TEST(ScreenList, FindsEachNameExactlyAndRefusesOneTwice) {
+  ScreenList list;
+  const char* added[] = {"rm_b", "rm_a", "rm_ab", "rm", "rmquizeasy10", "rmquizeasy1", "RM_A"};
+  for (const char* name : added) ASSERT_TRUE(list.add({name, {}})) << name;
+  EXPECT_FALSE(list.add({"rm_ab", {}}));
+  EXPECT_FALSE(list.add({"rm", {}}));
+  ASSERT_EQ(list.size(), 7u);
+  const struct {
+    const char* name;
+    int index;  // -1: none
+  } cases[] = {{"rm_b", 0},         {"rm_a", 1},        {"rm_ab", 2},       {"rm", 3},
+               {"rmquizeasy10", 4}, {"rmquizeasy1", 5}, {"RM_A", 6},        {"rm_", -1},
+               {"rm_abc", -1},      {"", -1},           {"rmquizeasy", -1}, {"zz", -1}};
+  for (const auto& c : cases) {
+    const auto id = list.find(c.name);
+    EXPECT_EQ(id ? id->index : -1, c.index) << c.name;
+    if (id) {
+      EXPECT_EQ(list.at(*id).name, c.name);
+    }
+  }
+}
+
+// The learn rows are found by their screen's exact name; a screen in two rows is named as such
+// at the second.
+TEST(LearnContent, FindsARowByItsScreenAndRefusesAScreenTwice) {
+  const auto row = [](const char* screen) {
+    return LearnScreen{screen, "ant", "snd_ant", "three", "three", 1};
+  };
+  const std::map<std::string, std::string> sounds{{"ant", "snd_ant"}};
+  const LearnContent c = LearnContent::from_rows(
+      sounds, {}, {row("rm_b"), row("rm_a"), row("rmthreewords10"), row("rmthreewords1")},
+      "f.data");
+  const struct {
+    const char* screen;
+    int row;  // -1: none
+  } cases[] = {
+      {"rm_b", 0},          {"rm_a", 1}, {"rmthreewords10", 2}, {"rmthreewords1", 3}, {"rm_", -1},
+      {"rmthreewords", -1}, {"", -1},    {"rm_c", -1}};
+  for (const auto& k : cases) {
+    const LearnScreen* found = c.find(k.screen);
+    EXPECT_EQ(found ? static_cast<int>(found - c.screens().data()) : -1, k.row) << k.screen;
+  }
+  const std::string msg = load_error([&] {
+    LearnContent::from_rows(sounds, {}, {row("rm_b"), row("rm_a"), row("rm_c"), row("rm_a")},
+                            "f.data");
+  });
+  EXPECT_EQ(msg, "f.data: learn screen 'rm_a': screen already stands in a learn table");
+}
+
+// A list that makes no placements when asked holds every screen's.
+TEST(ScreenList, WithoutMakingWhenAskedEveryScreenHoldsItsPlacements) {
+  ScreenList list;
+  for (int i = 0; i < 3; ++i) list.add({"s" + std::to_string(i), {{nullptr, double(i)}}});
+  EXPECT_EQ(list.screens_holding_placements(), 3u);
+  EXPECT_EQ(list.at(ScreenId{2}).placements.at(0).x, 2);
 }
 
 // The app's load holds the screens' placements in the compact form until a screen is asked
 // for; they are then the JSON's, as the field-by-field test above compares.
 TEST(CompactData, AScreensPlacementsAreMadeWhenFirstAsked) {
   const auto data = AppData::load_unchecked(both().with_compact);
+  // The placements the load's checks made are given up: no screen holds any until asked.
+  EXPECT_EQ(data->screens().screens_holding_placements(), 0u);
   const auto first = data->screens().find("rmthreewords1");
   ASSERT_TRUE(first);
   const Screen& json = both().from_json->screens().at(*first);
   const Screen& compact = data->screens().at(*first);
+  EXPECT_EQ(data->screens().screens_holding_placements(), 1u);
   ASSERT_EQ(compact.placements.size(), json.placements.size());
   for (std::size_t i = 0; i < json.placements.size(); ++i) {
     EXPECT_EQ(compact.placements[i].kind->name(), json.placements[i].kind->name());

@@ -119,6 +119,12 @@ std::string AppData::opening_fault(ScreenId id) const {
   return first_fault([&](const ImageFile& f) { return shown_images.count(f.image) > 0; }, false);
 }
 
+void AppData::forget_file_lists() {
+  std::vector<ImageFile>().swap(screen_data.images);
+  std::set<std::string>().swap(sounds);
+  std::set<std::string>().swap(unplaced_images);
+}
+
 std::string AppData::first_fault(const std::function<bool(const ImageFile&)>& take,
                                  bool with_sounds) const {
   try {
@@ -172,11 +178,10 @@ std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound
   define_kinds(d->kinds, *d);
 
   const std::string screens = "screens.json";
-  auto placements = std::make_shared<CompactPlacements>();
-  d->screen_data = compact ? compact->screen_data(d->kinds, files.name(screens), found, first_found,
-                                                  placements.get())
-                           : load_screen_data(files, screens, d->kinds, ImageChecks::by_caller,
-                                              found, first_found);
+  d->screen_data =
+      compact
+          ? compact->screen_data(d->kinds, files.name(screens), found, first_found, true)
+          : load_screen_data(files, screens, d->kinds, ImageChecks::by_caller, found, first_found);
   // The checks of the whole data name the file it was read from.
   const bool from_compact = compact.has_value();
   const std::string file = files.name(from_compact ? compact_data_path : screens);
@@ -187,10 +192,9 @@ std::unique_ptr<AppData> AppData::read_all(const Files& files, const DesignFound
   list_sounds(*d);
   list_unplaced_images(*d);
   if (from_compact) {
-    // Every screen checked, the placements are made again only for the screens that open:
-    // 4 bytes a placement held in place of 48.
-    d->screen_data.screens.make_placements_when_asked(
-        [placements](std::size_t i) { return placements->of(i); });
+    // Every screen checked, the placements the checks made are given up, made again only for
+    // the screens that open: 4 bytes a placement held in place of 48.
+    d->screen_data.screens.forget_placements();
   }
   return d;
 }

@@ -49,6 +49,11 @@ class AppData {
   // The same for the picture files of what screen `id` shows as it opens: the kinds placed on
   // it, and those placed on no screen, which components make at run time.
   std::string opening_fault(ScreenId id) const;
+  // Gives up the lists the two looks above go through (the image files' entries, the sound
+  // names, the unplaced kinds' images), once every file has passed: held for nothing after,
+  // they need not be resident when the main menu's rasters are made. Neither look may be asked
+  // after, nor while it runs.
+  void forget_file_lists();
 
   AppData(const AppData&) = delete;
   AppData& operator=(const AppData&) = delete;

@@ -180,9 +180,22 @@ void yield_to_other_threads() {
 
 // Looks at every picture and sound file on a thread of its own while the first screen is
 // shown: some 900 files, the most of start-up's system calls. Where no thread can be started,
-// the look is made on the main thread when first asked for (at the loop's first step).
-std::future<std::string> check_in_background(const wg::AppData& data) {
-  auto check = [&data] { return in_c_locale([&data] { return data.files_fault(); }); };
+// the look is made on the main thread when first asked for (at the loop's first step). Once
+// every file has passed, the lists the look went through are given up and their pages handed
+// back, before the main menu's rasters are made.
+std::future<std::string> check_in_background(wg::AppData& data) {
+  auto check = [&data] {
+    return in_c_locale([&data] {
+      std::string fault = data.files_fault();
+      if (fault.empty()) {
+        data.forget_file_lists();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+      }
+      return fault;
+    });
+  };
   return wg::start_or_defer(check, [](auto& job) {
     return std::async(std::launch::async, [job] {
       yield_to_other_threads();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -112,6 +113,8 @@ Picture read_picture(const compact::Kind& c, const std::string& where, Design d)
   if (count(c.layers()) > ScreenBounds::max_layers)
     throw LoadError(where + ": holds " + std::to_string(count(c.layers())) + " layers, more than " +
                     std::to_string(ScreenBounds::max_layers));
+  // At its size once: grown a layer at a time, 600 kinds would leave a freed block each.
+  p.layers.reserve(count(c.layers()));
   if (c.layers())
     for (fb::uoffset_t i = 0; i < c.layers()->size(); ++i)
       p.layers.push_back(read_layer(*c.layers()->Get(i), where + " layer " + std::to_string(i), d));
@@ -131,17 +134,34 @@ struct PlacedKind {
   Design extent;
 };
 
+// A spot's numbers, each index checked against the numbers the buffer holds.
 template <typename Where>
-Placement read_placement(const compact::Spot& s, const PlacedKind& k, const Where& where,
-                         Design d) {
+Placement spot_numbers(const compact::Spot& s, const fb::Vector<double>* numbers,
+                       const Where& where) {
+  const std::size_t n = count(numbers);
+  const std::uint16_t at[] = {s.x(), s.y(), s.xscale(), s.yscale(), s.depth()};
+  if (*std::max_element(std::begin(at), std::end(at)) >= n)
+    for (const std::uint16_t i : at)
+      if (i >= n)
+        throw LoadError(where() + ": number " + std::to_string(i) + " of " + std::to_string(n));
+  return {nullptr,
+          numbers->Get(at[0]),
+          numbers->Get(at[1]),
+          numbers->Get(at[2]),
+          numbers->Get(at[3]),
+          numbers->Get(at[4])};
+}
+
+template <typename Where>
+Placement read_placement(const Placement& s, const PlacedKind& k, const Where& where, Design d) {
   Placement p;
   p.kind = k.kind;
   const double reach = ScreenBounds::reach, most = ScreenBounds::max_scale;
-  p.x = bounded(s.x(), -reach * d.w, reach * d.w, where, "x");
-  p.y = bounded(s.y(), -reach * d.h, reach * d.h, where, "y");
-  p.xscale = bounded(s.xscale(), -most, most, where, "xscale");
-  p.yscale = bounded(s.yscale(), -most, most, where, "yscale");
-  p.depth = bounded(s.depth(), -ScreenBounds::max_depth, ScreenBounds::max_depth, where, "depth");
+  p.x = bounded(s.x, -reach * d.w, reach * d.w, where, "x");
+  p.y = bounded(s.y, -reach * d.h, reach * d.h, where, "y");
+  p.xscale = bounded(s.xscale, -most, most, where, "xscale");
+  p.yscale = bounded(s.yscale, -most, most, where, "yscale");
+  p.depth = bounded(s.depth, -ScreenBounds::max_depth, ScreenBounds::max_depth, where, "depth");
   const double limit = ScreenBounds::drawn;
   if (k.extent.w * std::abs(p.xscale) > limit * d.w ||
       k.extent.h * std::abs(p.yscale) > limit * d.h)
@@ -218,14 +238,15 @@ std::vector<Placement> CompactPlacements::of(std::size_t screen) const {
   out.reserve(starts_[screen + 1] - starts_[screen]);
   for (std::uint32_t i = starts_[screen]; i < starts_[screen + 1]; ++i) {
     const Spot& s = spots_[refs_[i].spot];
-    out.push_back({kinds_[refs_[i].kind], s.x, s.y, s.xscale, s.yscale, s.depth});
+    out.push_back({kinds_[refs_[i].kind], numbers_[s.x], numbers_[s.y], numbers_[s.xscale],
+                   numbers_[s.yscale], numbers_[s.depth]});
   }
   return out;
 }
 
 ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& screens_file,
                                     const DesignFound& found, const FirstScreenFound& first_found,
-                                    CompactPlacements* compact_placements) const {
+                                    bool placements_when_asked) const {
   ScreenData out;
   const auto design = [&] { return file_ + ": design"; };
   out.width = bounded(data_->design_width(), 1, ScreenBounds::max_design, design, "width");
@@ -258,8 +279,19 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
     }
 
   const auto* spots = data_->spots();
+  const auto* numbers = data_->numbers();
   const auto& screens = need(data_->screens(), file_, "screens");
   out.screens.reserve(screens.size());
+  std::shared_ptr<CompactPlacements> when_asked;
+  if (placements_when_asked) {
+    when_asked = std::make_shared<CompactPlacements>();
+    // At most the buffer's own count of them, which the verifier found within it.
+    std::size_t refs = 0;
+    for (const compact::Screen* entry : screens) refs += count(entry->placements());
+    when_asked->refs_.reserve(refs);
+    when_asked->starts_.reserve(screens.size() + 1);
+    when_asked->starts_.push_back(0);
+  }
   for (fb::uoffset_t i = 0; i < screens.size(); ++i) {
     const compact::Screen& entry = *screens.Get(i);
     Screen screen;
@@ -270,7 +302,10 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
     if (n > ScreenBounds::max_components)
       throw LoadError(swhere + ": places " + std::to_string(n) + " components, more than the " +
                       std::to_string(ScreenBounds::max_components) + " a screen may have");
-    screen.placements.reserve(n);
+    // Made only to be checked where the screens make theirs when asked, but for the first
+    // screen's, which `first_found` is told.
+    const bool keep = !when_asked || out.screens.size() == 0;
+    if (keep) screen.placements.reserve(n);
     for (std::size_t c = 0; c < n; ++c) {
       const compact::Placement& p = *entry.placements()->Get(static_cast<fb::uoffset_t>(c));
       const auto where = [&] { return swhere + " component " + std::to_string(c); };
@@ -280,13 +315,13 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
       if (p.spot() >= count(spots))
         throw LoadError(where() + ": place " + std::to_string(p.spot()) + " of " +
                         std::to_string(count(spots)));
-      screen.placements.push_back(
-          read_placement(*spots->Get(p.spot()), placed[p.kind()], where, d));
+      const Placement made = read_placement(spot_numbers(*spots->Get(p.spot()), numbers, where),
+                                            placed[p.kind()], where, d);
+      if (keep) screen.placements.push_back(made);
     }
-    if (compact_placements) {
+    if (when_asked) {
       // Checked above, every one: the copy's indices and numbers need no look again.
-      CompactPlacements& c = *compact_placements;
-      if (c.starts_.empty()) c.starts_.push_back(0);
+      CompactPlacements& c = *when_asked;
       for (std::size_t k = 0; k < n; ++k) {
         const compact::Placement& p = *entry.placements()->Get(static_cast<fb::uoffset_t>(k));
         c.refs_.push_back({p.kind(), p.spot()});
@@ -296,16 +331,22 @@ ScreenData CompactData::screen_data(KindRegistry& kinds, const std::string& scre
     if (out.screens.size() == 0 && first_found) first_found(screen);
     if (!out.screens.add(std::move(screen))) throw LoadError(swhere + ": the name stands twice");
   }
-  if (compact_placements) {
-    CompactPlacements& c = *compact_placements;
-    if (c.starts_.empty()) c.starts_.push_back(0);
-    c.starts_.shrink_to_fit();
-    c.refs_.shrink_to_fit();
+  if (when_asked) {
+    CompactPlacements& c = *when_asked;
+    c.kinds_.reserve(placed.size());
     for (const PlacedKind& k : placed) c.kinds_.push_back(k.kind);
+    // Only the spots placed are looked at above: each index of the others is checked here, so
+    // that the copy needs no look again.
     c.spots_.reserve(count(spots));
     if (spots)
-      for (const compact::Spot* s : *spots)
-        c.spots_.push_back({s->x(), s->y(), s->xscale(), s->yscale(), s->depth()});
+      for (fb::uoffset_t i = 0; i < spots->size(); ++i) {
+        const compact::Spot& s = *spots->Get(i);
+        spot_numbers(s, numbers, [&] { return file_ + ": place " + std::to_string(i); });
+        c.spots_.push_back({s.x(), s.y(), s.xscale(), s.yscale(), s.depth()});
+      }
+    if (numbers) c.numbers_.assign(numbers->begin(), numbers->end());
+    out.screens.make_placements_when_asked(
+        [when_asked](std::size_t i) { return when_asked->of(i); });
   }
   return out;
 }

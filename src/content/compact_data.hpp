@@ -43,7 +43,8 @@ struct CompactSource {
 std::string write_compact_data(const CompactSource& source);
 
 // Every screen's placements as the compact form holds them, 4 bytes a placement (a kind's and
-// a place's index) where a made Placement takes 48: made again when a screen is opened
+// a place's index) where a made Placement takes 48, and 10 bytes a place (its numbers' indices)
+// where five numbers take 40: made again when a screen is opened
 // (ScreenList::make_placements_when_asked). Holds its own copy: the buffer can go.
 class CompactPlacements {
  public:
@@ -52,8 +53,9 @@ class CompactPlacements {
  private:
   friend class CompactData;
   struct Spot {
-    double x, y, xscale, yscale, depth;
+    std::uint16_t x, y, xscale, yscale, depth;  // in numbers_
   };
+  std::vector<double> numbers_;
   struct Ref {
     std::uint16_t kind, spot;
   };
@@ -73,10 +75,14 @@ class CompactData {
   LearnContent learn() const;
   // Gives every kind its picture and reads the screens, as load_screen_data does. The image
   // files' entries are named as in `screens_file`, the file they were read from.
-  // `placements`, when given, gets a copy of the placements in their compact form, checked.
+  // With `placements_when_asked`, the screens hold a copy of the placements in their compact
+  // form, checked, and make a screen's when it is asked for
+  // (ScreenList::make_placements_when_asked): none is made while the buffer is read, so that
+  // the placements a later look at every screen makes lie together, not between the screens'
+  // names, and go back to the system whole once forgotten (ScreenList::forget_placements).
   ScreenData screen_data(KindRegistry& kinds, const std::string& screens_file,
                          const DesignFound& found = {}, const FirstScreenFound& first_found = {},
-                         CompactPlacements* placements = nullptr) const;
+                         bool placements_when_asked = false) const;
 
  private:
   std::string bytes_;

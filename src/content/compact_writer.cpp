@@ -19,7 +19,7 @@ namespace {
 
 namespace fb = flatbuffers;
 
-constexpr std::size_t most_indexed = 65535;  // kinds and spots are counted in 16 bits
+constexpr std::size_t most_indexed = 65535;  // kinds, spots and numbers are counted in 16 bits
 
 fb::Offset<fb::String> text(fb::FlatBufferBuilder& b, const std::string& s) {
   return s.empty() ? 0 : b.CreateSharedString(s);
@@ -64,7 +64,8 @@ std::vector<const Kind*> pictured_kinds(const KindRegistry& kinds) {
   return out;
 }
 
-// Each distinct place of a component once, in the order first placed.
+// Each distinct place of a component once, in the order first placed, its numbers each
+// distinct one once.
 class Spots {
  public:
   std::uint16_t index(const Placement& p) {
@@ -75,11 +76,13 @@ class Spots {
       if (spots_.size() == most_indexed)
         throw LoadError("the compact form holds at most " + std::to_string(most_indexed) +
                         " distinct places of components");
-      spots_.emplace_back(p.x, p.y, p.xscale, p.yscale, p.depth);
+      spots_.emplace_back(number(p.x), number(p.y), number(p.xscale), number(p.yscale),
+                          number(p.depth));
     }
     return static_cast<std::uint16_t>(it->second);
   }
   const std::vector<compact::Spot>& all() const { return spots_; }
+  const std::vector<double>& numbers() const { return numbers_; }
 
  private:
   static std::uint64_t bits(double v) {
@@ -87,8 +90,20 @@ class Spots {
     std::memcpy(&b, &v, sizeof b);
     return b;
   }
+  std::uint16_t number(double v) {
+    const auto [it, added] = number_index_.emplace(bits(v), numbers_.size());
+    if (added) {
+      if (numbers_.size() == most_indexed)
+        throw LoadError("the compact form holds at most " + std::to_string(most_indexed) +
+                        " distinct numbers in the places of components");
+      numbers_.push_back(v);
+    }
+    return static_cast<std::uint16_t>(it->second);
+  }
   std::map<std::array<std::uint64_t, 5>, std::size_t> index_;
+  std::map<std::uint64_t, std::size_t> number_index_;
   std::vector<compact::Spot> spots_;
+  std::vector<double> numbers_;
 };
 
 }  // namespace
@@ -149,7 +164,7 @@ std::string write_compact_data(const CompactSource& s) {
       b.CreateVector(menus), b.CreateVector(card_sounds), b.CreateVector(categories),
       b.CreateVector(learn_screens), s.screen_data.width, s.screen_data.height,
       b.CreateVector(kind_entries), b.CreateVector(images), b.CreateVectorOfStructs(spots.all()),
-      b.CreateVector(screens));
+      b.CreateVector(screens), b.CreateVector(spots.numbers()));
   compact::FinishSizePrefixedDataBuffer(b, data);
   return std::string(reinterpret_cast<const char*>(b.GetBufferPointer()), b.GetSize());
 }

@@ -1,5 +1,6 @@
 #include "content/learn_content.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "content/json_file.hpp"
@@ -82,10 +83,8 @@ LearnContent LearnContent::load(const Files& files, const std::string& dir,
                           sounds_file);
         if (s.sound.rfind("snd_", 0) != 0)
           throw LoadError(where + ": sound " + quoted_value(s.sound) + " must start with snd_");
-        if (c.by_screen_.count(s.screen))
-          throw LoadError(where + ": screen already stands in a learn table");
-        c.by_screen_[s.screen] = c.screens_.size();
         c.screens_.push_back(std::move(s));
+        if (!c.index_last()) throw LoadError(where + ": screen already stands in a learn table");
       }
     }
     c.categories_.push_back(std::move(cat));
@@ -102,20 +101,35 @@ LearnContent LearnContent::from_rows(std::map<std::string, std::string> card_sou
   c.card_sounds_ = std::move(card_sounds);
   c.categories_ = std::move(categories);
   c.screens_ = std::move(screens);
+  c.by_screen_.reserve(c.screens_.size());
   for (std::size_t i = 0; i < c.screens_.size(); ++i) {
     const LearnScreen& s = c.screens_[i];
     const std::string where = file + ": learn screen " + quoted_value(s.screen);
     if (!c.card_sounds_.count(s.word))
       throw LoadError(where + ": word " + quoted_value(s.word) + " has no card sound");
-    if (!c.by_screen_.emplace(s.screen, i).second)
-      throw LoadError(where + ": screen already stands in a learn table");
+    if (!c.index(i)) throw LoadError(where + ": screen already stands in a learn table");
   }
   return c;
 }
 
+std::vector<std::uint32_t>::const_iterator LearnContent::first_not_before(
+    std::string_view screen) const {
+  return std::lower_bound(by_screen_.begin(), by_screen_.end(), screen,
+                          [this](std::uint32_t i, std::string_view name) {
+                            return std::string_view(screens_[i].screen) < name;
+                          });
+}
+
+bool LearnContent::index(std::size_t i) {
+  const auto at = first_not_before(screens_[i].screen);
+  if (at != by_screen_.end() && screens_[*at].screen == screens_[i].screen) return false;
+  by_screen_.insert(at, static_cast<std::uint32_t>(i));
+  return true;
+}
+
 const LearnScreen* LearnContent::find(const std::string& screen) const {
-  auto it = by_screen_.find(screen);
-  return it == by_screen_.end() ? nullptr : &screens_[it->second];
+  const auto at = first_not_before(screen);
+  return at == by_screen_.end() || screens_[*at].screen != screen ? nullptr : &screens_[*at];
 }
 
 }  // namespace wg

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wg {
@@ -48,6 +47,13 @@ class ScreenList {
   // Frees every screen's placements: at() and all() make a screen's again with `make` when it
   // is first asked for, and keep them. Safe while other threads call at() and all().
   void make_placements_when_asked(PlacementsOf make);
+  // Frees the placements made so far, which at() and all() make again when next asked for:
+  // those a look at every screen made. Only on a list made with make_placements_when_asked,
+  // and only while no other thread looks at it.
+  void forget_placements();
+  // How many screens hold their placements now: all of them on a list that makes none when
+  // asked.
+  std::size_t screens_holding_placements() const;
 
   std::size_t size() const { return screens_.size(); }
   const Screen& at(ScreenId id) const {
@@ -69,7 +75,10 @@ class ScreenList {
 
   // Mutable: a screen's placements are made on the first const look at it (WhenAsked).
   mutable std::vector<Screen> screens_;
-  std::unordered_map<std::string, int> by_name_;
+  // The screens' indices in the order of their names: 4 bytes a screen, where a hash map's
+  // node with a copy of the name took 64.
+  std::vector<int> by_name_;
+  std::vector<int>::const_iterator first_not_before(std::string_view name) const;
   std::unique_ptr<WhenAsked> asked_;  // none: every screen holds its placements
 };
 
