@@ -59,6 +59,13 @@ std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& be
                                                    const std::vector<DrawOp>& now,
                                                    const SDL_Rect& area);
 
+// As changed_rects, with the ops matched by what they draw instead of by whose they are: after
+// a screen change, whose components are all new, the layers the two screens draw alike (the
+// backdrop, its hills, a button that stays) are matched in order, and what either frame draws
+// apart from them is drawn again. Never nothing: ops matched in order tell the parts apart.
+std::vector<SDL_Rect> changed_rects_by_look(const std::vector<DrawOp>& before,
+                                            const std::vector<DrawOp>& now, const SDL_Rect& area);
+
 // Draws the ops that reach into `clip`, clipped to it. The clip stays set.
 void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Rect& clip);
 

@@ -269,7 +269,8 @@ void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
   area_before_ = box.area;
 }
 
-const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, const Letterbox& box) {
+const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, const Letterbox& box,
+                                                         bool opened) {
   const std::uint32_t bar_rgba = bar_colour(rt);
   const PixelRect& a = box.area;
   if (!drawn_ || bar_rgba != bar_before_ || a != area_before_ || a.w <= 0 || a.h <= 0) {
@@ -278,7 +279,8 @@ const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, cons
   }
   list_ops(rt, box);
   const SDL_Rect area{a.x, a.y, a.w, a.h};
-  auto rects = changed_rects(ops_before_, ops_, area);
+  auto rects = opened ? changed_rects_by_look(ops_before_, ops_, area)
+                      : changed_rects(ops_before_, ops_, area);
   if (!rects) {
     // Drawn whole, from the ops already listed.
     fill_with_bars(bar_rgba, nullptr);
@@ -350,8 +352,8 @@ void ScreenPainter::prewarm(const std::vector<Placed>& shown, const Letterbox& b
   if (!jobs_) {
     // The rasters of the screen before that this one does not draw are given up before this
     // one's are made, so that the two screens' rasters are never held at once (the frame
-    // before stays in the drawable, which is drawn whole next). A first pass only marks those
-    // already made.
+    // before stays in the drawable; where the new one differs it is drawn over from the new
+    // screen's rasters alone). A first pass only marks those already made.
     marking_ = true;
     paint_shown();
     marking_ = false;

@@ -126,8 +126,11 @@ class ScreenPainter {
   // Draws the open screen as draw() does, but only where it differs from what the last draw
   // left in the drawable, which must still hold it. Returns the rectangles drawn (none when
   // nothing differs), or null when it drew the whole drawable: on the first draw, when the
-  // letterbox or the bars changed, or when the layers' order did.
-  const std::vector<SDL_Rect>* draw_changes(const Runtime& rt, const Letterbox& box);
+  // letterbox or the bars changed, or when the layers' order did. With `opened` (the first
+  // frame of a new screen, whose components are all new) the layers are matched by what they
+  // draw rather than by whose they are, so that what the two screens share is not drawn again.
+  const std::vector<SDL_Rect>* draw_changes(const Runtime& rt, const Letterbox& box,
+                                            bool opened = false);
   // Rasterises every picture of the open screen at the size it is about to be drawn at (a
   // component at scale 0 at its natural size), so that the screen's first frames are not late.
   void prewarm(const Runtime& rt, const Letterbox& box);
