@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -203,6 +204,24 @@ std::vector<SDL_Rect> changed_rects_by_look(const std::vector<DrawOp>& before,
 
 namespace {
 
+// Whether the op's copy into `part` of the drawable takes its texels from transparent parts
+// of its raster alone: the texels under `part`, with a margin of two texels and two
+// drawable pixels beyond, for the filter's neighbours and SDL's rounding of the rectangle.
+bool only_clear_texels(const DrawOp& op, const SDL_Rect& part) {
+  if (!op.clear || !op.clear->known() || !(op.dst.w > 0 && op.dst.h > 0)) return false;
+  const SDL_Rect src = op.part ? op.src : SDL_Rect{0, 0, op.raster_w, op.raster_h};
+  const double kx = src.w / static_cast<double>(op.dst.w),
+               ky = src.h / static_cast<double>(op.dst.h);
+  double u0 = (part.x - op.dst.x) * kx, u1 = (part.x + part.w - op.dst.x) * kx;
+  double v0 = (part.y - op.dst.y) * ky, v1 = (part.y + part.h - op.dst.y) * ky;
+  if (op.flip & SDL_FLIP_HORIZONTAL) std::tie(u0, u1) = std::pair(src.w - u1, src.w - u0);
+  if (op.flip & SDL_FLIP_VERTICAL) std::tie(v0, v1) = std::pair(src.h - v1, src.h - v0);
+  const double mx = 2 + 2 * std::ceil(kx), my = 2 + 2 * std::ceil(ky);
+  const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+  return op.clear->clear(whole(std::floor(src.x + u0 - mx)), whole(std::floor(src.y + v0 - my)),
+                         whole(std::ceil(src.x + u1 + mx)), whole(std::ceil(src.y + v1 + my)));
+}
+
 void copy(SDL_Renderer* renderer, const DrawOp& op) {
   if (op.flip == SDL_FLIP_NONE && !op.part)
     SDL_RenderCopyF(renderer, op.texture, nullptr, &op.dst);
@@ -235,7 +254,7 @@ void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Re
         for (int x = down(seen.x); x < seen.x + seen.w; x += g) {
           const SDL_Rect square{x, y, g, g};
           SDL_Rect part{};
-          if (!SDL_IntersectRect(&square, &clip, &part)) continue;
+          if (!SDL_IntersectRect(&square, &clip, &part) || only_clear_texels(op, part)) continue;
           SDL_RenderSetClipRect(renderer, &part);
           copy(renderer, op);
         }

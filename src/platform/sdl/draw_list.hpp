@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sdl/clear_blocks.hpp"
+
 namespace wg {
 
 // One layer of one owner (a component, by its address), and the layer's index in its picture.
@@ -39,6 +41,9 @@ struct DrawOp {
   // drawable's corner), each clipped to its square: a part of it is then drawn again exactly as
   // in a whole draw, as long as the part is cut along the grid's lines.
   int grid = 0;
+  // The raster's wholly transparent parts, if known: a square of a grid drawn only from them
+  // is left out, since it would leave the pixels as they were.
+  const ClearBlocks* clear = nullptr;
 
   // Whether it draws the same pixels as `o`.
   bool looks_same(const DrawOp& o) const;

@@ -137,10 +137,11 @@ HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, c
 void ScreenPainter::take(HandedRasters rasters) {
   // Added to those taken before.
   for (auto& [key, raster] : rasters.shapes)
-    if (auto t = made(texture_of(raster), raster.w, raster.h)) handed_.emplace(key, std::move(*t));
+    if (auto t = made(texture_of(raster), raster.w, raster.h, clear_of(raster)))
+      handed_.emplace(key, std::move(*t));
   for (auto& [key, surface] : rasters.images)
-    if (auto t =
-            made(SDL_CreateTextureFromSurface(renderer_, surface.get()), surface->w, surface->h))
+    if (auto t = made(SDL_CreateTextureFromSurface(renderer_, surface.get()), surface->w,
+                      surface->h, clear_of(surface.get())))
       handed_.emplace(key, std::move(*t));
 }
 
@@ -322,6 +323,7 @@ void ScreenPainter::copy_op(LayerOf which, const Texture& t, const SDL_Rect* src
   }
   op.dst = rect;
   op.flip = flip;
+  if (t.clear.known()) op.clear = &t.clear;
   ops_.push_back(op);
   // Kept in the cache until the frame is drawn.
   t.frame = frame_;
@@ -556,19 +558,33 @@ void ScreenPainter::paint_beyond_budget(const Layer& l, LayerOf which, const Box
   copy_op(which, *t, &src, dst, flip);
 }
 
-std::optional<ScreenPainter::Texture> ScreenPainter::made(SDL_Texture* texture, int w, int h) {
+std::optional<ScreenPainter::Texture> ScreenPainter::made(SDL_Texture* texture, int w, int h,
+                                                          ClearBlocks clear) {
   if (!texture) {
     log_.line(std::string("wordgarden: cannot make a texture: ") + SDL_GetError());
     return std::nullopt;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return Texture{TexturePtr(texture), w, h, ++serials_, 0};
+  return Texture{TexturePtr(texture), w, h, ++serials_, 0, std::move(clear)};
+}
+
+ClearBlocks ScreenPainter::clear_of(const SDL_Surface* s) const {
+  if (!software_ || !s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 ||
+      s->format->Amask == 0)
+    return {};
+  return ClearBlocks(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h,
+                     static_cast<std::size_t>(s->pitch) / 4, s->format->Ashift);
+}
+
+ClearBlocks ScreenPainter::clear_of(const Raster& r) const {
+  if (!software_) return {};
+  return ClearBlocks(r.pixels.data(), r.w, r.h, static_cast<std::size_t>(r.w), 24);
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
-                                                  int w, int h) {
-  std::optional<Texture> t = made(texture, w, h);
+                                                  int w, int h, ClearBlocks clear) {
+  std::optional<Texture> t = made(texture, w, h, std::move(clear));
   return t ? keep(key, std::move(*t)) : nullptr;
 }
 
@@ -583,7 +599,8 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Textur
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Surface* surface) {
   SurfacePtr owned(surface);
-  return keep(key, SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h);
+  return keep(key, SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
+              clear_of(surface));
 }
 
 const ScreenPainter::Texture* ScreenPainter::cached(const std::string& key) {
@@ -630,12 +647,15 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
                                          SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     void* pixels = nullptr;
     int pitch = 0;
+    ClearBlocks clear;
     if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
       rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
                            static_cast<std::size_t>(pitch) / 4);
+      clear = ClearBlocks(static_cast<const std::uint32_t*>(pixels), part.w, part.h,
+                          static_cast<std::size_t>(pitch) / 4, 24);
       SDL_UnlockTexture(tex);
     }
-    return keep(key, tex, part.w, part.h);
+    return keep(key, tex, part.w, part.h, std::move(clear));
   }
   const Raster r = rasterise_shape(l, w, h, part);
   return keep(key, texture_of(r), r.w, r.h);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/sdl/byte_lru.hpp"
+#include "platform/sdl/clear_blocks.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_files.hpp"
@@ -168,6 +169,7 @@ class ScreenPainter {
     int w = 0, h = 0;
     std::uint64_t serial = 0;         // no other raster has the same
     mutable std::uint64_t frame = 0;  // the last draw that used it
+    ClearBlocks clear;                // its transparent parts, on the software renderer
   };
 
   // One layer of one component, to know whether it is drawn at the size it had before.
@@ -226,10 +228,15 @@ class ScreenPainter {
   bool open_font();
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
-  const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h);
+  const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h,
+                      ClearBlocks clear = {});
   const Texture* keep(const std::string& key, Texture texture);
   // A texture with the painter's settings, or none (said on the log) when it was not made.
-  std::optional<Texture> made(SDL_Texture* texture, int w, int h);
+  std::optional<Texture> made(SDL_Texture* texture, int w, int h, ClearBlocks clear = {});
+  // The transparent parts of a raster about to be a texture: known on the software renderer,
+  // which draws capped rasters in squares and leaves out those they would not change.
+  ClearBlocks clear_of(const SDL_Surface* surface) const;
+  ClearBlocks clear_of(const Raster& raster) const;
   // A texture holding the raster's pixels.
   SDL_Texture* texture_of(const Raster& raster);
   // The texture made of a handed raster for `key`, moved into the cache; null when none.
