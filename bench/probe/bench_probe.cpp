@@ -150,10 +150,12 @@ void BenchProbe::on_step(Runtime& rt) {
   if (steps_ == settings_.mark) cpu_at_mark_ = usage().cpu_seconds;
   if (settings_.tour > 0 && (steps_ - 1) % settings_.tour == 0) {
     const long index = (steps_ - 1) / settings_.tour;
-    if (index < static_cast<long>(screens_.size()))
+    if (index < static_cast<long>(screens_.size())) {
       rt.change_screen(ScreenId{static_cast<int>(index)});
-    else
+      toured_ = index;
+    } else {
       rt.end_app();
+    }
   }
   if (settings_.steps > 0 && steps_ >= settings_.steps) rt.end_app();
 }
@@ -178,7 +180,11 @@ void BenchProbe::on_present(const Presented& p) {
                         .count();
     out_ << "wordgarden-bench first-frame unix_ns=" << ns << std::endl;
   }
+  const std::size_t opens = presents_.stats().open_ms.size();
   presents_.add(p);
+  if (toured_ >= 0 && presents_.stats().open_ms.size() > opens)
+    opens_.emplace_back(presents_.stats().open_ms.back(),
+                        screens_.at(ScreenId{static_cast<int>(toured_)}).name);
 }
 
 void BenchProbe::report(const FrontEnd& front) {
@@ -202,6 +208,17 @@ void BenchProbe::report(const FrontEnd& front) {
        << " texture_bytes=" << painter.texture_bytes()
        << " texture_bound=" << painter.texture_bound() << " rasterised=" << painter.rasterised()
        << " handed=" << painter.taken() << " handed_dropped=" << painter.dropped();
+  if (!opens_.empty()) {
+    // The tour's five slowest screen changes, slowest first, by the screen opened.
+    std::vector<std::pair<double, std::string>> slowest = opens_;
+    const auto shown = std::min<std::size_t>(5, slowest.size());
+    std::partial_sort(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(shown),
+                      slowest.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    out_ << " slowest_opens=";
+    for (std::size_t i = 0; i < shown; ++i)
+      out_ << (i ? "," : "") << slowest[i].second << ':' << fixed(slowest[i].first, 1);
+  }
   if (sound_) {
     int rate = 0, channels = 0;
     Uint16 format = 0;

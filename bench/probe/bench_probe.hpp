@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/letterbox.hpp"
@@ -111,6 +112,9 @@ class BenchProbe : public LoopObserver {
   std::ostream& out_;
   PresentTimes presents_;
   long steps_ = 0;
+  long toured_ = -1;  // the index of the screen the tour opened last
+  // Each screen change of the tour as the screen opened and its time, to name the slowest.
+  std::vector<std::pair<double, std::string>> opens_;
   double cpu_at_mark_ = -1;
   const MixerSoundPlayer* sound_ = nullptr;
   std::optional<TimedSound> timed_;

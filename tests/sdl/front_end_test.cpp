@@ -535,7 +535,9 @@ TEST_F(FrontEndTest, AfterEventsThatMayLoseTheWindowsPixelsTheWholeWindowIsDrawn
          SDL_PushEvent(&e);
        },
        true},
-      {"a screen change", [&] { rt->change_screen(rt->current_screen()); }, true},
+      // A new screen loses no pixel: it is drawn where it differs from the screen before,
+      // here nowhere, since it opens the same screen again.
+      {"a screen change", [&] { rt->change_screen(rt->current_screen()); }, false},
       {"the overlay changing", [&] { overlay.moved = true; }, true},
   };
   for (int i = 0; i < 3; ++i) {

@@ -103,6 +103,9 @@ class PainterTest : public testing::Test {
 
   // Draws a screen in motion for 90 frames both in changed parts and whole, and compares.
   void changes_match_whole_draws(const PainterOptions& options);
+  // Draws screen after screen, each first frame where it differs from the screen before and
+  // whole, then a few frames of motion, and compares every frame.
+  void screen_changes_match_whole_draws(const PainterOptions& options);
 
   // The lowest and the highest inked rows in columns x0..x1, or -1.
   int lowest_ink(int x0, int x1) const {
@@ -674,6 +677,137 @@ void PainterTest::changes_match_whole_draws(const PainterOptions& options) {
   const auto* none = painter->draw_changes(rt, box);
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(none->empty()) << "nothing changed, nothing drawn";
+}
+
+// A new screen's first frame drawn only where it differs from the screen before leaves the
+// drawable exactly as drawing it whole would: through screens that share the backdrop, its
+// hills and a tile in its place, one that opens the same screen again, one with other bars, one
+// that draws a shared layer in another order, each followed by frames of motion; and what the
+// screens share is not drawn again.
+TEST_F(PainterTest, AScreenChangeDrawnWhereItDiffersGivesTheSamePixelsAsDrawingItAll) {
+  assets.write("pictures/halves.svg", halves_svg);
+  PainterOptions shapes_at_100;
+  shapes_at_100.max_shape_side = 100;
+  PainterOptions capped;
+  capped.max_raster_area = 200 * 125;
+  capped.scaled_grid = 32;
+  for (const PainterOptions& options : {PainterOptions{}, shapes_at_100, capped}) {
+    SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side);
+    screen_changes_match_whole_draws(options);
+  }
+}
+
+void PainterTest::screen_changes_match_whole_draws(const PainterOptions& options) {
+  make(480, 300, options);
+  SurfacePtr whole_surface(
+      SDL_CreateRGBSurfaceWithFormat(0, 480, 300, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
+  ScreenPainter whole(whole_renderer.get(), files, log, options);
+  const Kind* tile = scene.kind("tile", Picture{200, 120, 100, 60, {tile_layer(), letter_layer()}});
+  const Kind* pic = scene.kind("pic", Picture{200, 200, 100, 100, {halves_layer(200)}});
+  const Kind* veil = scene.kind("veil", test::square(500, 300, 0x0000ff60));
+  const Kind* hills = scene.kind("hills", Picture{1600, 1000, 0, 0, {hill_layer(2600)}});
+  const Kind* dusk = scene.kind(
+      "dusk", Picture{1600, 1000, 0, 0, {test::rect_layer(0, 0, 1600, 1000, 0x553366ffu)}});
+  // Drawn whole, not at all, in parts without what the screens share, or in parts however
+  // large (a layer drawn in another order is drawn again with all it meets).
+  enum class Drawn { whole, nothing, parts, over_parts };
+  struct Change {
+    const char* what;
+    std::vector<Placement> shown;
+    Drawn drawn;
+    bool moves;  // the last component moves and grows in the frames after the first
+  };
+  const std::vector<Placement> shared{{backdrop(), 0, 0, 1, 1, 1000},
+                                      {hills, 0, 0, 1, 1, 900},
+                                      {tile, 800, 300, 1, 1, 0},
+                                      {pic, 300, 700, -1, 1, 0},
+                                      {veil, 1200, 700, 1, 1, -1}};
+  const std::vector<Change> changes{
+      {"the first screen",
+       {{backdrop(), 0, 0, 1, 1, 1000},
+        {hills, 0, 0, 1, 1, 900},
+        {tile, 800, 300, 1, 1, 0},
+        {pic, 1200, 600, 1, 1, 0},
+        {tile, 300, 300, 0, 0, 0}},
+       Drawn::whole,
+       true},
+      {"the backdrop, its hills and a tile stay", shared, Drawn::parts, false},
+      {"the same screen again", shared, Drawn::nothing, true},
+      {"the same screen again after motion", shared, Drawn::parts, true},
+      {"a tile under the hills",
+       {{backdrop(), 0, 0, 1, 1, 1000},
+        {tile, 800, 300, 1, 1, 950},
+        {hills, 0, 0, 1, 1, 900},
+        {veil, 900, 400, 1, 1, 0}},
+       Drawn::over_parts,
+       true},
+      {"the tile over the hills again",
+       {{backdrop(), 0, 0, 1, 1, 1000},
+        {hills, 0, 0, 1, 1, 900},
+        {tile, 800, 300, 1, 1, 0},
+        {pic, 800, 300, 0.5, 0.5, -1}},
+       Drawn::over_parts,
+       true},
+      {"other bars", {{dusk, 0, 0, 1, 1, 1000}, {tile, 400, 500, 0, 0, 0}}, Drawn::whole, true},
+  };
+  auto frames_equal = [&](const std::string& frame) {
+    SDL_RenderFlush(renderer.get());
+    SDL_RenderFlush(whole_renderer.get());
+    for (int y = 0; y < 300; ++y) {
+      const auto* a = static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+      const auto* b =
+          static_cast<const std::uint32_t*>(whole_surface->pixels) + y * whole_surface->pitch / 4;
+      for (int x = 0; x < 480; ++x)
+        if (a[x] != b[x]) {
+          ADD_FAILURE() << frame << " at " << x << "," << y << ": " << std::hex << a[x]
+                        << " drawn in parts, " << b[x] << " drawn whole";
+          return false;
+        }
+    }
+    return true;
+  };
+  const double area = static_cast<double>(box.area.w) * box.area.h;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Runtime& rt = scene.open(change.shown);
+    // As the front end does: the new screen's rasters are made, and the screen before's it does
+    // not draw given up, before its first frame is drawn.
+    painter->prewarm(rt, box);
+    whole.prewarm(rt, box);
+    const auto* rects = painter->draw_changes(rt, box, true);
+    whole.draw(rt, box);
+    ASSERT_TRUE(frames_equal(std::string(change.what) + ", its first frame"));
+    double drawn = 0;
+    if (rects)
+      for (const SDL_Rect& r : *rects) drawn += static_cast<double>(r.w) * r.h;
+    switch (change.drawn) {
+      case Drawn::whole:
+        EXPECT_EQ(rects, nullptr);
+        break;
+      case Drawn::nothing:
+        ASSERT_NE(rects, nullptr);
+        EXPECT_TRUE(rects->empty());
+        break;
+      case Drawn::parts:
+        ASSERT_NE(rects, nullptr);
+        EXPECT_GT(drawn, 0);
+        EXPECT_LT(drawn, 0.8 * area) << "what the screens share is not drawn again";
+        break;
+      case Drawn::over_parts:
+        ASSERT_NE(rects, nullptr);
+        EXPECT_GT(drawn, 0);
+        break;
+    }
+    Component& moving = *rt.components().back();
+    for (int f = 1; f <= (change.moves ? 12 : 0); ++f) {
+      moving.x += 23.7;
+      moving.xscale = moving.yscale = std::min(1.0, f * 0.1);
+      painter->draw_changes(rt, box);
+      whole.draw(rt, box);
+      ASSERT_TRUE(frames_equal(std::string(change.what) + ", frame " + std::to_string(f)));
+    }
+  }
 }
 
 // Rasters are made at most at the scale of a 2560x1600 window: at or below it each layer at

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -65,6 +66,37 @@ void merge(std::vector<SDL_Rect>& rects) {
   }
 }
 
+// Cuts the rectangles to `area` and grows them until each scaled op of `now` is drawn whole
+// or not at all: each rectangle that cuts one grows to hold it; one drawn in a grid, to its
+// grid's lines.
+void grow_to_whole_copies(std::vector<SDL_Rect>& rects, const std::vector<DrawOp>& now,
+                          const SDL_Rect& area) {
+  for (SDL_Rect& r : rects) r = cut(r, area);
+  std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+  bool grown = true;
+  while (grown && !rects.empty()) {
+    merge(rects);
+    grown = false;
+    for (const DrawOp& op : now) {
+      if (op.exact_when_clipped()) continue;
+      const SDL_Rect seen = cut(op.reach(), area);
+      if (seen.w <= 0 || seen.h <= 0) continue;
+      for (SDL_Rect& r : rects) {
+        if (op.grid > 0) {
+          const SDL_Rect aligned = on_grid(r, op.grid, area);
+          if (meet(r, seen) && !same_rect(r, aligned)) {
+            r = aligned;
+            grown = true;
+          }
+        } else if (meet(r, seen) && !holds(r, seen)) {
+          r = joined(r, seen);
+          grown = true;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool DrawOp::looks_same(const DrawOp& o) const {
@@ -122,36 +154,73 @@ std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& be
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (!matched[i]) rects.push_back(before[i].reach());
   }
-  for (SDL_Rect& r : rects) r = cut(r, area);
-  std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-  // A scaled op is drawn whole or not at all: each rectangle that cuts one grows to hold it;
-  // one drawn in a grid, to its grid's lines.
-  bool grown = true;
-  while (grown && !rects.empty()) {
-    merge(rects);
-    grown = false;
-    for (const DrawOp& op : now) {
-      if (op.exact_when_clipped()) continue;
-      const SDL_Rect seen = cut(op.reach(), area);
-      if (seen.w <= 0 || seen.h <= 0) continue;
-      for (SDL_Rect& r : rects) {
-        if (op.grid > 0) {
-          const SDL_Rect aligned = on_grid(r, op.grid, area);
-          if (meet(r, seen) && !same_rect(r, aligned)) {
-            r = aligned;
-            grown = true;
-          }
-        } else if (meet(r, seen) && !holds(r, seen)) {
-          r = joined(r, seen);
-          grown = true;
-        }
+  grow_to_whole_copies(rects, now, area);
+  return rects;
+}
+
+std::vector<SDL_Rect> changed_rects_by_look(const std::vector<DrawOp>& before,
+                                            const std::vector<DrawOp>& now, const SDL_Rect& area) {
+  const auto same = [&](std::size_t i, std::size_t j) { return before[i].looks_same(now[j]); };
+  // The ops alike at both ends are matched outright; between them, the longest run of ops in
+  // order that look alike in both (a table of its lengths), unless that table would be large.
+  std::size_t head = 0;
+  while (head < before.size() && head < now.size() && same(head, head)) ++head;
+  std::size_t tail = 0;
+  while (tail < before.size() - head && tail < now.size() - head &&
+         same(before.size() - 1 - tail, now.size() - 1 - tail))
+    ++tail;
+  const std::size_t n = before.size() - head - tail, m = now.size() - head - tail;
+  std::vector<bool> kept_before(n, false), kept_now(m, false);
+  constexpr std::size_t most_cells = std::size_t{1} << 15;  // 64 KiB, from the heap
+  if (n > 0 && m > 0 && (n + 1) * (m + 1) <= most_cells) {
+    // run[i][j]: the longest such run in the middle's ops from i on before and from j on now.
+    std::vector<std::uint16_t> run((n + 1) * (m + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
+      return run[i * (m + 1) + j];
+    };
+    for (std::size_t i = n; i-- > 0;)
+      for (std::size_t j = m; j-- > 0;)
+        at(i, j) = same(head + i, head + j) ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                                            : std::max(at(i + 1, j), at(i, j + 1));
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+      if (same(head + i, head + j)) {
+        kept_before[i++] = true;
+        kept_now[j++] = true;
+      } else if (at(i + 1, j) >= at(i, j + 1)) {
+        ++i;
+      } else {
+        ++j;
       }
     }
   }
+  std::vector<SDL_Rect> rects;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!kept_before[i]) rects.push_back(before[head + i].reach());
+  for (std::size_t j = 0; j < m; ++j)
+    if (!kept_now[j]) rects.push_back(now[head + j].reach());
+  grow_to_whole_copies(rects, now, area);
   return rects;
 }
 
 namespace {
+
+// Whether the op's copy into `part` of the drawable takes its texels from transparent parts
+// of its raster alone: the texels under `part`, with a margin of two texels and two
+// drawable pixels beyond, for the filter's neighbours and SDL's rounding of the rectangle.
+bool only_clear_texels(const DrawOp& op, const SDL_Rect& part) {
+  if (!op.clear || !op.clear->known() || !(op.dst.w > 0 && op.dst.h > 0)) return false;
+  const SDL_Rect src = op.part ? op.src : SDL_Rect{0, 0, op.raster_w, op.raster_h};
+  const double kx = src.w / static_cast<double>(op.dst.w),
+               ky = src.h / static_cast<double>(op.dst.h);
+  double u0 = (part.x - op.dst.x) * kx, u1 = (part.x + part.w - op.dst.x) * kx;
+  double v0 = (part.y - op.dst.y) * ky, v1 = (part.y + part.h - op.dst.y) * ky;
+  if (op.flip & SDL_FLIP_HORIZONTAL) std::tie(u0, u1) = std::pair(src.w - u1, src.w - u0);
+  if (op.flip & SDL_FLIP_VERTICAL) std::tie(v0, v1) = std::pair(src.h - v1, src.h - v0);
+  const double mx = 2 + 2 * std::ceil(kx), my = 2 + 2 * std::ceil(ky);
+  const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+  return op.clear->clear(whole(std::floor(src.x + u0 - mx)), whole(std::floor(src.y + v0 - my)),
+                         whole(std::ceil(src.x + u1 + mx)), whole(std::ceil(src.y + v1 + my)));
+}
 
 void copy(SDL_Renderer* renderer, const DrawOp& op) {
   if (op.flip == SDL_FLIP_NONE && !op.part)
@@ -185,7 +254,7 @@ void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Re
         for (int x = down(seen.x); x < seen.x + seen.w; x += g) {
           const SDL_Rect square{x, y, g, g};
           SDL_Rect part{};
-          if (!SDL_IntersectRect(&square, &clip, &part)) continue;
+          if (!SDL_IntersectRect(&square, &clip, &part) || only_clear_texels(op, part)) continue;
           SDL_RenderSetClipRect(renderer, &part);
           copy(renderer, op);
         }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sdl/clear_blocks.hpp"
+
 namespace wg {
 
 // One layer of one owner (a component, by its address), and the layer's index in its picture.
@@ -39,6 +41,9 @@ struct DrawOp {
   // drawable's corner), each clipped to its square: a part of it is then drawn again exactly as
   // in a whole draw, as long as the part is cut along the grid's lines.
   int grid = 0;
+  // The raster's wholly transparent parts, if known: a square of a grid drawn only from them
+  // is left out, since it would leave the pixels as they were.
+  const ClearBlocks* clear = nullptr;
 
   // Whether it draws the same pixels as `o`.
   bool looks_same(const DrawOp& o) const;
@@ -58,6 +63,13 @@ struct DrawOp {
 std::optional<std::vector<SDL_Rect>> changed_rects(const std::vector<DrawOp>& before,
                                                    const std::vector<DrawOp>& now,
                                                    const SDL_Rect& area);
+
+// As changed_rects, with the ops matched by what they draw instead of by whose they are: after
+// a screen change, whose components are all new, the layers the two screens draw alike (the
+// backdrop, its hills, a button that stays) are matched in order, and what either frame draws
+// apart from them is drawn again. Never nothing: ops matched in order tell the parts apart.
+std::vector<SDL_Rect> changed_rects_by_look(const std::vector<DrawOp>& before,
+                                            const std::vector<DrawOp>& now, const SDL_Rect& area);
 
 // Draws the ops that reach into `clip`, clipped to it. The clip stays set.
 void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Rect& clip);

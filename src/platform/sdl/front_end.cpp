@@ -246,9 +246,9 @@ void FrontEnd::step(Runtime& rt, bool input) {
   }
   if (opened_) {
     opened_ = false;
+    // The new screen's first frame is drawn where it differs from the screen before (the
+    // backdrop and what else the two share stay as they are), as told by opened_since_present_.
     opened_since_present_ = true;
-    // A new screen is drawn whole: little of the screen before stays where it was.
-    dirty_ = true;
     painter_->prewarm(rt, box_);
   }
 }
@@ -288,13 +288,13 @@ std::vector<SDL_Rect> FrontEnd::within_window(const std::vector<SDL_Rect>& rects
 void FrontEnd::draw_if_changed(const Runtime& rt) {
   const bool scene = snapshot_.update(rt);
   const bool overlay = options_.overlay && options_.overlay->changed();
-  if (!scene && !overlay && !dirty_) return;
+  if (!scene && !overlay && !dirty_ && !opened_since_present_) return;
   const std::uint64_t drawing = now();
   // The software renderer draws into the window's own pixels, which keep the frame before: in
   // motion only what changed is drawn again and handed to the window.
   const std::vector<SDL_Rect>* changed = nullptr;
   if (painter_->software() && !overlay && !dirty_)
-    changed = painter_->draw_changes(rt, box_);
+    changed = painter_->draw_changes(rt, box_, opened_since_present_);
   else
     painter_->draw(rt, box_);
   if (options_.overlay) {

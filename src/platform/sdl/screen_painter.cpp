@@ -137,10 +137,11 @@ HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, c
 void ScreenPainter::take(HandedRasters rasters) {
   // Added to those taken before.
   for (auto& [key, raster] : rasters.shapes)
-    if (auto t = made(texture_of(raster), raster.w, raster.h)) handed_.emplace(key, std::move(*t));
+    if (auto t = made(texture_of(raster), raster.w, raster.h, clear_of(raster)))
+      handed_.emplace(key, std::move(*t));
   for (auto& [key, surface] : rasters.images)
-    if (auto t =
-            made(SDL_CreateTextureFromSurface(renderer_, surface.get()), surface->w, surface->h))
+    if (auto t = made(SDL_CreateTextureFromSurface(renderer_, surface.get()), surface->w,
+                      surface->h, clear_of(surface.get())))
       handed_.emplace(key, std::move(*t));
 }
 
@@ -269,7 +270,8 @@ void ScreenPainter::draw(const Runtime& rt, const Letterbox& box) {
   area_before_ = box.area;
 }
 
-const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, const Letterbox& box) {
+const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, const Letterbox& box,
+                                                         bool opened) {
   const std::uint32_t bar_rgba = bar_colour(rt);
   const PixelRect& a = box.area;
   if (!drawn_ || bar_rgba != bar_before_ || a != area_before_ || a.w <= 0 || a.h <= 0) {
@@ -278,7 +280,8 @@ const std::vector<SDL_Rect>* ScreenPainter::draw_changes(const Runtime& rt, cons
   }
   list_ops(rt, box);
   const SDL_Rect area{a.x, a.y, a.w, a.h};
-  auto rects = changed_rects(ops_before_, ops_, area);
+  auto rects = opened ? changed_rects_by_look(ops_before_, ops_, area)
+                      : changed_rects(ops_before_, ops_, area);
   if (!rects) {
     // Drawn whole, from the ops already listed.
     fill_with_bars(bar_rgba, nullptr);
@@ -320,6 +323,7 @@ void ScreenPainter::copy_op(LayerOf which, const Texture& t, const SDL_Rect* src
   }
   op.dst = rect;
   op.flip = flip;
+  if (t.clear.known()) op.clear = &t.clear;
   ops_.push_back(op);
   // Kept in the cache until the frame is drawn.
   t.frame = frame_;
@@ -350,8 +354,8 @@ void ScreenPainter::prewarm(const std::vector<Placed>& shown, const Letterbox& b
   if (!jobs_) {
     // The rasters of the screen before that this one does not draw are given up before this
     // one's are made, so that the two screens' rasters are never held at once (the frame
-    // before stays in the drawable, which is drawn whole next). A first pass only marks those
-    // already made.
+    // before stays in the drawable; where the new one differs it is drawn over from the new
+    // screen's rasters alone). A first pass only marks those already made.
     marking_ = true;
     paint_shown();
     marking_ = false;
@@ -554,19 +558,33 @@ void ScreenPainter::paint_beyond_budget(const Layer& l, LayerOf which, const Box
   copy_op(which, *t, &src, dst, flip);
 }
 
-std::optional<ScreenPainter::Texture> ScreenPainter::made(SDL_Texture* texture, int w, int h) {
+std::optional<ScreenPainter::Texture> ScreenPainter::made(SDL_Texture* texture, int w, int h,
+                                                          ClearBlocks clear) {
   if (!texture) {
     log_.line(std::string("wordgarden: cannot make a texture: ") + SDL_GetError());
     return std::nullopt;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return Texture{TexturePtr(texture), w, h, ++serials_, 0};
+  return Texture{TexturePtr(texture), w, h, ++serials_, 0, std::move(clear)};
+}
+
+ClearBlocks ScreenPainter::clear_of(const SDL_Surface* s) const {
+  if (!software_ || !s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 ||
+      s->format->Amask == 0)
+    return {};
+  return ClearBlocks(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h,
+                     static_cast<std::size_t>(s->pitch) / 4, s->format->Ashift);
+}
+
+ClearBlocks ScreenPainter::clear_of(const Raster& r) const {
+  if (!software_) return {};
+  return ClearBlocks(r.pixels.data(), r.w, r.h, static_cast<std::size_t>(r.w), 24);
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
-                                                  int w, int h) {
-  std::optional<Texture> t = made(texture, w, h);
+                                                  int w, int h, ClearBlocks clear) {
+  std::optional<Texture> t = made(texture, w, h, std::move(clear));
   return t ? keep(key, std::move(*t)) : nullptr;
 }
 
@@ -581,7 +599,8 @@ const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Textur
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Surface* surface) {
   SurfacePtr owned(surface);
-  return keep(key, SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h);
+  return keep(key, SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
+              clear_of(surface));
 }
 
 const ScreenPainter::Texture* ScreenPainter::cached(const std::string& key) {
@@ -628,12 +647,15 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
                                          SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     void* pixels = nullptr;
     int pitch = 0;
+    ClearBlocks clear;
     if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
       rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
                            static_cast<std::size_t>(pitch) / 4);
+      clear = ClearBlocks(static_cast<const std::uint32_t*>(pixels), part.w, part.h,
+                          static_cast<std::size_t>(pitch) / 4, 24);
       SDL_UnlockTexture(tex);
     }
-    return keep(key, tex, part.w, part.h);
+    return keep(key, tex, part.w, part.h, std::move(clear));
   }
   const Raster r = rasterise_shape(l, w, h, part);
   return keep(key, texture_of(r), r.w, r.h);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/sdl/byte_lru.hpp"
+#include "platform/sdl/clear_blocks.hpp"
 #include "platform/sdl/draw_list.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/sdl_files.hpp"
@@ -126,8 +127,11 @@ class ScreenPainter {
   // Draws the open screen as draw() does, but only where it differs from what the last draw
   // left in the drawable, which must still hold it. Returns the rectangles drawn (none when
   // nothing differs), or null when it drew the whole drawable: on the first draw, when the
-  // letterbox or the bars changed, or when the layers' order did.
-  const std::vector<SDL_Rect>* draw_changes(const Runtime& rt, const Letterbox& box);
+  // letterbox or the bars changed, or when the layers' order did. With `opened` (the first
+  // frame of a new screen, whose components are all new) the layers are matched by what they
+  // draw rather than by whose they are, so that what the two screens share is not drawn again.
+  const std::vector<SDL_Rect>* draw_changes(const Runtime& rt, const Letterbox& box,
+                                            bool opened = false);
   // Rasterises every picture of the open screen at the size it is about to be drawn at (a
   // component at scale 0 at its natural size), so that the screen's first frames are not late.
   void prewarm(const Runtime& rt, const Letterbox& box);
@@ -165,6 +169,7 @@ class ScreenPainter {
     int w = 0, h = 0;
     std::uint64_t serial = 0;         // no other raster has the same
     mutable std::uint64_t frame = 0;  // the last draw that used it
+    ClearBlocks clear;                // its transparent parts, on the software renderer
   };
 
   // One layer of one component, to know whether it is drawn at the size it had before.
@@ -223,10 +228,15 @@ class ScreenPainter {
   bool open_font();
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
-  const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h);
+  const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h,
+                      ClearBlocks clear = {});
   const Texture* keep(const std::string& key, Texture texture);
   // A texture with the painter's settings, or none (said on the log) when it was not made.
-  std::optional<Texture> made(SDL_Texture* texture, int w, int h);
+  std::optional<Texture> made(SDL_Texture* texture, int w, int h, ClearBlocks clear = {});
+  // The transparent parts of a raster about to be a texture: known on the software renderer,
+  // which draws capped rasters in squares and leaves out those they would not change.
+  ClearBlocks clear_of(const SDL_Surface* surface) const;
+  ClearBlocks clear_of(const Raster& raster) const;
   // A texture holding the raster's pixels.
   SDL_Texture* texture_of(const Raster& raster);
   // The texture made of a handed raster for `key`, moved into the cache; null when none.
