@@ -825,7 +825,10 @@ TEST_F(PainterTest, RastersAboveTheCapAreMadeAtTheCapsScale) {
     EXPECT_EQ(painter->rasterised(), 1u) << w;
     return painter->texture_bytes();
   };
-  PainterOptions uncapped;
+  // Rasterised whole, without leaving out its straight runs, so that its bytes tell its size.
+  PainterOptions whole;
+  whole.run_middle = 0;
+  PainterOptions uncapped = whole;
   uncapped.max_raster_area = 0;
   const struct {
     int w, h;
@@ -838,7 +841,7 @@ TEST_F(PainterTest, RastersAboveTheCapAreMadeAtTheCapsScale) {
       {2560, 1920, 160},  // taller than 16:10: 2560x1600 again
   };
   for (const auto& c : cases) {
-    const std::size_t bytes = raster_bytes(c.w, c.h, {});
+    const std::size_t bytes = raster_bytes(c.w, c.h, whole);
     EXPECT_GE(bytes, std::size_t{4} * (c.side - 1) * (c.side - 1)) << c.w << "x" << c.h;
     EXPECT_LE(bytes, std::size_t{4} * (c.side + 1) * (c.side + 1)) << c.w << "x" << c.h;
     const std::size_t own = raster_bytes(c.w, c.h, uncapped);

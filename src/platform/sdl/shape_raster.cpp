@@ -179,7 +179,8 @@ std::optional<Collapse> collapse_of(const Layer& layer, int w, int h, int middle
   const auto [radius, stroke_width] = metrics_of(layer, w, h);
   const double edge = std::max(radius, stroke_width + 0.5) + 1;
   const Collapse c{run_axis(w, edge, middle), run_axis(h, edge, middle)};
-  if (c.x.edge == 0 && c.y.edge == 0) return std::nullopt;
+  // Drawn from up to nine pieces, or more: worth it only where it saves half the pixels.
+  if (2.0 * c.x.kept() * c.y.kept() > static_cast<double>(w) * h) return std::nullopt;
   return c;
 }
 

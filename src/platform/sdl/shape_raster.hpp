@@ -56,7 +56,8 @@ struct Collapse {
 };
 
 // How a round_rect layer's w x h raster collapses, keeping `middle` pixels of each straight
-// run longer than that; nothing for an ellipse, a shape without such a run, or `middle` 0.
+// run longer than that; nothing for an ellipse, a shape without such a run, `middle` 0, or
+// where the collapsed raster would hold more than half the full raster's pixels.
 std::optional<Collapse> collapse_of(const Layer& layer, int w, int h, int middle);
 // The collapsed raster: each of its pixels exactly the full raster's pixel it stands for.
 Raster rasterise_collapsed(const Layer& layer, const Collapse& c);
