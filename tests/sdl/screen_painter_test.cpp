@@ -388,45 +388,68 @@ TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
       {700, 40, 150, 600, 75, 3, 0xffd6a5ff, 0x1d2b53ff},                // round ends
       {100.25, 100.75, 800, 700, 0, 30, 0x00000000, 0x224488ffu},        // a frame alone
       {-50.5, 300.4, 400, 200, 30, 0, 0xd7efc9ff, 0},  // reaching out of the window
+      // A size bucket's own size: its raster drawn growing is the whole one, settled the
+      // collapsed one, each under its own key.
+      {100, 100, 896, 256, 40, 6, 0xffd6a5ff, 0x1d2b53ff},
   };
   PainterOptions whole_options;
   whole_options.run_middle = 0;
-  for (const int middle : {64, 1, 7}) {
-    for (const Case& k : cases) {
-      SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " at " + std::to_string(k.x) +
-                   " middle " + std::to_string(middle));
-      PainterOptions options;
-      options.run_middle = middle;
-      make(1600, 1000, options);
-      SurfacePtr whole_surface(
-          SDL_CreateRGBSurfaceWithFormat(0, 1600, 1000, 32, SDL_PIXELFORMAT_ARGB8888));
-      RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
-      ScreenPainter whole(whole_renderer.get(), files, log, whole_options);
-      Layer l = test::rect_layer(0, 0, k.w, k.h, k.fill);
-      l.radius = k.radius;
-      l.stroke = k.stroke;
-      l.stroke_width = k.stroke_width;
-      const Kind* kind = scene.kind("round", Picture{k.w, k.h, 0, 0, {l}});
-      Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {kind, k.x, k.y, 1, 1, 0}});
-      for (int i = 0; i < 2; ++i) {  // a size bucket, then settled at its own size
-        draw(rt);
-        whole.draw(rt, box);
+  // Drawn twice (a size bucket, then settled at its own size), or from rasters made ahead and
+  // a prewarm (settled at once, its collapsed raster handed over).
+  for (const bool ahead : {false, true}) {
+    for (const int middle : {64, 1, 7}) {
+      for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " at " +
+                     std::to_string(k.x) + " middle " + std::to_string(middle) +
+                     (ahead ? " made ahead" : ""));
+        PainterOptions options;
+        options.run_middle = middle;
+        make(1600, 1000, options);
+        SurfacePtr whole_surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 1600, 1000, 32, SDL_PIXELFORMAT_ARGB8888));
+        RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
+        ScreenPainter whole(whole_renderer.get(), files, log, whole_options);
+        Layer l = test::rect_layer(0, 0, k.w, k.h, k.fill);
+        l.radius = k.radius;
+        l.stroke = k.stroke;
+        l.stroke_width = k.stroke_width;
+        const Kind* kind = scene.kind("round", Picture{k.w, k.h, 0, 0, {l}});
+        Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {kind, k.x, k.y, 1, 1, 0}});
+        if (ahead) {
+          std::vector<Placed> shown;
+          for (const auto& c : rt.components())
+            shown.push_back({c.get(), c->x, c->y, c->xscale, c->yscale, &c->kind().picture()});
+          painter->take(ScreenPainter::rasterise_ahead(shown, box, files, RastersOf::all, options));
+          painter->prewarm(rt, box);
+          EXPECT_EQ(painter->taken(), 1u);
+          EXPECT_EQ(painter->rasterised(), 1u);
+          whole.prewarm(rt, box);
+        }
+        for (int i = ahead ? 1 : 0; i < 2; ++i) {
+          draw(rt);
+          whole.draw(rt, box);
+        }
+        SDL_RenderFlush(whole_renderer.get());
+        for (int y = 0; y < 1000; ++y) {
+          const auto* a =
+              static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+          const auto* b = static_cast<const std::uint32_t*>(whole_surface->pixels) +
+                          y * whole_surface->pitch / 4;
+          for (int x = 0; x < 1600; ++x) ASSERT_EQ(a[x], b[x]) << "at " << x << "," << y;
+        }
+        // Its settled size in whole pixels, and the bucket raster drawn before it.
+        const int w = static_cast<int>(std::round(k.x + k.w) - std::round(k.x));
+        const int h = static_cast<int>(std::round(k.y + k.h) - std::round(k.y));
+        const auto c = collapse_of(l, w, h, middle);
+        ASSERT_TRUE(c);
+        const int bw = ahead ? 0 : size_bucket(k.w), bh = ahead ? 0 : size_bucket(k.h);
+        const std::size_t bucket = std::size_t{4} * bw * bh, exact = std::size_t{4} * w * h;
+        const std::size_t kept = std::size_t{4} * c->x.kept() * c->y.kept();
+        EXPECT_EQ(painter->texture_bytes(), bucket + kept);
+        EXPECT_EQ(whole.texture_bytes(), (bw == w && bh == h ? 0 : bucket) + exact)
+            << "one whole raster serves both sizes when they are the same";
+        EXPECT_LT(2 * kept, exact);
       }
-      SDL_RenderFlush(whole_renderer.get());
-      for (int y = 0; y < 1000; ++y) {
-        const auto* a = static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
-        const auto* b =
-            static_cast<const std::uint32_t*>(whole_surface->pixels) + y * whole_surface->pitch / 4;
-        for (int x = 0; x < 1600; ++x) ASSERT_EQ(a[x], b[x]) << "at " << x << "," << y;
-      }
-      // Its settled size in whole pixels, and the bucket raster drawn before it.
-      const int w = static_cast<int>(std::round(k.x + k.w) - std::round(k.x));
-      const int h = static_cast<int>(std::round(k.y + k.h) - std::round(k.y));
-      const auto c = collapse_of(l, w, h, middle);
-      ASSERT_TRUE(c);
-      const std::size_t bucket = whole.texture_bytes() - std::size_t{4} * w * h;
-      EXPECT_EQ(painter->texture_bytes(), bucket + std::size_t{4} * c->x.kept() * c->y.kept());
-      EXPECT_LT(2 * (painter->texture_bytes() - bucket), whole.texture_bytes() - bucket);
     }
   }
 }
