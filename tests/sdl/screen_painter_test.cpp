@@ -380,6 +380,7 @@ TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
   struct Case {
     double x, y, w, h, radius, stroke_width;
     std::uint32_t fill, stroke;
+    double xscale = 1;  // -1: flipped, drawn from its whole raster as before
   };
   const Case cases[] = {
       {400.3, 200.5, 363, 363, 58.8, 10, 0xffffffff, 0xff9a3cff},  // a menu button
@@ -391,6 +392,7 @@ TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
       // A size bucket's own size: its raster drawn growing is the whole one, settled the
       // collapsed one, each under its own key.
       {100, 100, 896, 256, 40, 6, 0xffd6a5ff, 0x1d2b53ff},
+      {1300.5, 600.25, 900, 250, 40, 6, 0xffd6a5ff, 0x1d2b53ff, -1},
   };
   PainterOptions whole_options;
   whole_options.run_middle = 0;
@@ -414,7 +416,8 @@ TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
         l.stroke = k.stroke;
         l.stroke_width = k.stroke_width;
         const Kind* kind = scene.kind("round", Picture{k.w, k.h, 0, 0, {l}});
-        Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {kind, k.x, k.y, 1, 1, 0}});
+        Runtime& rt =
+            scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {kind, k.x, k.y, k.xscale, 1, 0}});
         if (ahead) {
           std::vector<Placed> shown;
           for (const auto& c : rt.components())
@@ -438,17 +441,20 @@ TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
           for (int x = 0; x < 1600; ++x) ASSERT_EQ(a[x], b[x]) << "at " << x << "," << y;
         }
         // Its settled size in whole pixels, and the bucket raster drawn before it.
-        const int w = static_cast<int>(std::round(k.x + k.w) - std::round(k.x));
+        const double x0 = k.xscale < 0 ? k.x - k.w : k.x;
+        const int w = static_cast<int>(std::round(x0 + k.w) - std::round(x0));
         const int h = static_cast<int>(std::round(k.y + k.h) - std::round(k.y));
         const auto c = collapse_of(l, w, h, middle);
         ASSERT_TRUE(c);
         const int bw = ahead ? 0 : size_bucket(k.w), bh = ahead ? 0 : size_bucket(k.h);
         const std::size_t bucket = std::size_t{4} * bw * bh, exact = std::size_t{4} * w * h;
-        const std::size_t kept = std::size_t{4} * c->x.kept() * c->y.kept();
+        const std::size_t kept = k.xscale < 0 ? exact : std::size_t{4} * c->x.kept() * c->y.kept();
         EXPECT_EQ(painter->texture_bytes(), bucket + kept);
         EXPECT_EQ(whole.texture_bytes(), (bw == w && bh == h ? 0 : bucket) + exact)
             << "one whole raster serves both sizes when they are the same";
-        EXPECT_LT(2 * kept, exact);
+        if (k.xscale > 0) {
+          EXPECT_LT(2 * kept, exact);
+        }
       }
     }
   }

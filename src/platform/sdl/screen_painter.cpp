@@ -482,7 +482,10 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
   switch (l.type) {
     case Layer::Type::round_rect:
     case Layer::Type::ellipse:
-      t = shape(l, w, h, window ? &*window : nullptr, settled && k == 1 && !window);
+      // Drawn from pieces only where its raster is copied as it is: settled, at its own
+      // scale, whole and unflipped (SDL's flipped copy takes another way).
+      t = shape(l, w, h, window ? &*window : nullptr,
+                settled && k == 1 && !window && flip == SDL_FLIP_NONE);
       break;
     case Layer::Type::glyph:
       t = glyph(l, w, h);
