@@ -372,6 +372,94 @@ TEST_F(PainterTest, ALayerThatKeepsItsSizeGetsARasterOfItsExactSize) {
   EXPECT_EQ(painter->rasterised(), grown + 1);
 }
 
+// A round rectangle drawn at its raster's own size is rasterised without its straight runs
+// and drawn from the pieces: pixel for pixel what its whole raster draws, over a table of
+// sizes, radii, strokes, translucent fills and places a fraction of a pixel off the grid, for
+// a fraction of the bytes, which the texture cache counts.
+TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
+  struct Case {
+    double x, y, w, h, radius, stroke_width;
+    std::uint32_t fill, stroke;
+    double xscale = 1;  // -1: flipped, drawn from its whole raster as before
+  };
+  const Case cases[] = {
+      {400.3, 200.5, 363, 363, 58.8, 10, 0xffffffff, 0xff9a3cff},  // a menu button
+      {10.5, 20.49, 900, 250, 40, 6, 0xffd6a5ff, 0x1d2b53ff},
+      {33.7, 501.2, 1201.5, 301.5, 12.25, 2.5, 0x80ff0080, 0x1d2b53c0},  // translucent
+      {700, 40, 150, 600, 75, 3, 0xffd6a5ff, 0x1d2b53ff},                // round ends
+      {100.25, 100.75, 800, 700, 0, 30, 0x00000000, 0x224488ffu},        // a frame alone
+      {-50.5, 300.4, 400, 200, 30, 0, 0xd7efc9ff, 0},  // reaching out of the window
+      // A size bucket's own size: its raster drawn growing is the whole one, settled the
+      // collapsed one, each under its own key.
+      {100, 100, 896, 256, 40, 6, 0xffd6a5ff, 0x1d2b53ff},
+      {1300.5, 600.25, 900, 250, 40, 6, 0xffd6a5ff, 0x1d2b53ff, -1},
+  };
+  PainterOptions whole_options;
+  whole_options.run_middle = 0;
+  // Drawn twice (a size bucket, then settled at its own size), or from rasters made ahead and
+  // a prewarm (settled at once, its collapsed raster handed over).
+  for (const bool ahead : {false, true}) {
+    for (const int middle : {64, 1, 7}) {
+      for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " at " +
+                     std::to_string(k.x) + " middle " + std::to_string(middle) +
+                     (ahead ? " made ahead" : ""));
+        PainterOptions options;
+        options.run_middle = middle;
+        make(1600, 1000, options);
+        SurfacePtr whole_surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 1600, 1000, 32, SDL_PIXELFORMAT_ARGB8888));
+        RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
+        ScreenPainter whole(whole_renderer.get(), files, log, whole_options);
+        Layer l = test::rect_layer(0, 0, k.w, k.h, k.fill);
+        l.radius = k.radius;
+        l.stroke = k.stroke;
+        l.stroke_width = k.stroke_width;
+        const Kind* kind = scene.kind("round", Picture{k.w, k.h, 0, 0, {l}});
+        Runtime& rt =
+            scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {kind, k.x, k.y, k.xscale, 1, 0}});
+        if (ahead) {
+          std::vector<Placed> shown;
+          for (const auto& c : rt.components())
+            shown.push_back({c.get(), c->x, c->y, c->xscale, c->yscale, &c->kind().picture()});
+          painter->take(ScreenPainter::rasterise_ahead(shown, box, files, RastersOf::all, options));
+          painter->prewarm(rt, box);
+          EXPECT_EQ(painter->taken(), 1u);
+          EXPECT_EQ(painter->rasterised(), 1u);
+          whole.prewarm(rt, box);
+        }
+        for (int i = ahead ? 1 : 0; i < 2; ++i) {
+          draw(rt);
+          whole.draw(rt, box);
+        }
+        SDL_RenderFlush(whole_renderer.get());
+        for (int y = 0; y < 1000; ++y) {
+          const auto* a =
+              static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+          const auto* b = static_cast<const std::uint32_t*>(whole_surface->pixels) +
+                          y * whole_surface->pitch / 4;
+          for (int x = 0; x < 1600; ++x) ASSERT_EQ(a[x], b[x]) << "at " << x << "," << y;
+        }
+        // Its settled size in whole pixels, and the bucket raster drawn before it.
+        const double x0 = k.xscale < 0 ? k.x - k.w : k.x;
+        const int w = static_cast<int>(std::round(x0 + k.w) - std::round(x0));
+        const int h = static_cast<int>(std::round(k.y + k.h) - std::round(k.y));
+        const auto c = collapse_of(l, w, h, middle);
+        ASSERT_TRUE(c);
+        const int bw = ahead ? 0 : size_bucket(k.w), bh = ahead ? 0 : size_bucket(k.h);
+        const std::size_t bucket = std::size_t{4} * bw * bh, exact = std::size_t{4} * w * h;
+        const std::size_t kept = k.xscale < 0 ? exact : std::size_t{4} * c->x.kept() * c->y.kept();
+        EXPECT_EQ(painter->texture_bytes(), bucket + kept);
+        EXPECT_EQ(whole.texture_bytes(), (bw == w && bh == h ? 0 : bucket) + exact)
+            << "one whole raster serves both sizes when they are the same";
+        if (k.xscale > 0) {
+          EXPECT_LT(2 * kept, exact);
+        }
+      }
+    }
+  }
+}
+
 // The backdrop's hills reach far below and beside the design area: only what shows is
 // rasterised, and it is drawn where the whole would be; on a large display too, where the
 // whole hill would be longer than a raster may be.
@@ -601,8 +689,12 @@ TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
   PainterOptions capped;
   capped.max_raster_area = 200 * 125;
   capped.scaled_grid = 32;
-  for (const PainterOptions& options : {shapes_at_100, capped}) {
-    SCOPED_TRACE(options.scaled_grid);
+  // Settled round rectangles drawn from the pieces of a raster without their straight runs,
+  // a few pixels of each run kept, so that a changed part cuts through many pieces.
+  PainterOptions pieces;
+  pieces.run_middle = 3;
+  for (const PainterOptions& options : {shapes_at_100, capped, PainterOptions{}, pieces}) {
+    SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side + options.run_middle);
     changes_match_whole_draws(options);
   }
 }
@@ -691,8 +783,10 @@ TEST_F(PainterTest, AScreenChangeDrawnWhereItDiffersGivesTheSamePixelsAsDrawingI
   PainterOptions capped;
   capped.max_raster_area = 200 * 125;
   capped.scaled_grid = 32;
-  for (const PainterOptions& options : {PainterOptions{}, shapes_at_100, capped}) {
-    SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side);
+  PainterOptions pieces;
+  pieces.run_middle = 3;
+  for (const PainterOptions& options : {PainterOptions{}, shapes_at_100, capped, pieces}) {
+    SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side + options.run_middle);
     screen_changes_match_whole_draws(options);
   }
 }
@@ -709,6 +803,11 @@ void PainterTest::screen_changes_match_whole_draws(const PainterOptions& options
   const Kind* hills = scene.kind("hills", Picture{1600, 1000, 0, 0, {hill_layer(2600)}});
   const Kind* dusk = scene.kind(
       "dusk", Picture{1600, 1000, 0, 0, {test::rect_layer(0, 0, 1600, 1000, 0x553366ffu)}});
+  // A board behind the tiles, a round rectangle with long straight runs.
+  Layer board = tile_layer();
+  board.w = 1100;
+  board.h = 700;
+  const Kind* panel = scene.kind("panel", Picture{1100, 700, 550, 350, {board}});
   // Drawn whole, not at all, in parts without what the screens share, or in parts however
   // large (a layer drawn in another order is drawn again with all it meets).
   enum class Drawn { whole, nothing, parts, over_parts };
@@ -723,6 +822,10 @@ void PainterTest::screen_changes_match_whole_draws(const PainterOptions& options
                                       {tile, 800, 300, 1, 1, 0},
                                       {pic, 300, 700, -1, 1, 0},
                                       {veil, 1200, 700, 1, 1, -1}};
+  const std::vector<Placement> with_board{{backdrop(), 0, 0, 1, 1, 1000},
+                                          {hills, 0, 0, 1, 1, 900},
+                                          {panel, 800, 480, 1, 1, 800},
+                                          {tile, 500, 400, 1, 1, 0}};
   const std::vector<Change> changes{
       {"the first screen",
        {{backdrop(), 0, 0, 1, 1, 1000},
@@ -749,6 +852,8 @@ void PainterTest::screen_changes_match_whole_draws(const PainterOptions& options
         {pic, 800, 300, 0.5, 0.5, -1}},
        Drawn::over_parts,
        true},
+      {"a board under a tile", with_board, Drawn::over_parts, false},
+      {"the board again, a tile moving over it", with_board, Drawn::nothing, true},
       {"other bars", {{dusk, 0, 0, 1, 1, 1000}, {tile, 400, 500, 0, 0, 0}}, Drawn::whole, true},
   };
   auto frames_equal = [&](const std::string& frame) {
@@ -825,7 +930,10 @@ TEST_F(PainterTest, RastersAboveTheCapAreMadeAtTheCapsScale) {
     EXPECT_EQ(painter->rasterised(), 1u) << w;
     return painter->texture_bytes();
   };
-  PainterOptions uncapped;
+  // Rasterised whole, without leaving out its straight runs, so that its bytes tell its size.
+  PainterOptions whole;
+  whole.run_middle = 0;
+  PainterOptions uncapped = whole;
   uncapped.max_raster_area = 0;
   const struct {
     int w, h;
@@ -838,7 +946,7 @@ TEST_F(PainterTest, RastersAboveTheCapAreMadeAtTheCapsScale) {
       {2560, 1920, 160},  // taller than 16:10: 2560x1600 again
   };
   for (const auto& c : cases) {
-    const std::size_t bytes = raster_bytes(c.w, c.h, {});
+    const std::size_t bytes = raster_bytes(c.w, c.h, whole);
     EXPECT_GE(bytes, std::size_t{4} * (c.side - 1) * (c.side - 1)) << c.w << "x" << c.h;
     EXPECT_LE(bytes, std::size_t{4} * (c.side + 1) * (c.side + 1)) << c.w << "x" << c.h;
     const std::size_t own = raster_bytes(c.w, c.h, uncapped);

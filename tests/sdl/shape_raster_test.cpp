@@ -188,6 +188,95 @@ TEST(ShapeRaster, AWindowOfAHugeShapeIsWorkedOutOnlyThere) {
   for (std::uint32_t px : middle.pixels) ASSERT_EQ(px, 0xff3fb56bu);
 }
 
+// The full raster's pixel that a collapsed raster's pixel `i` along an axis stands for, and
+// the collapsed pixel that a full raster's pixel `i` is drawn from (as the painter's pieces
+// draw it: the run's middle repeated).
+int full_of(const RunAxis& a, int i) {
+  return i < a.edge + a.middle ? i : a.full - a.kept() + i;
+}
+int kept_of(const RunAxis& a, int i) {
+  if (i < a.edge) return i;
+  if (i >= a.full - a.edge) return i - (a.full - a.kept());
+  return a.edge + (i - a.edge) % a.middle;
+}
+
+// Round rectangles of many sizes (odd and even, so that the corners sit at half pixels or
+// whole ones), radii (none, fractional, as large as the shape allows), strokes (none, thin,
+// thicker than the radius, translucent) and fills (translucent, none): every column of a
+// straight run is the same, the collapsed raster holds exactly the full raster's pixels, and
+// its middle repeated gives the full raster back pixel for pixel.
+TEST(ShapeRaster, ARoundRectWithoutItsStraightRunsGivesTheFullRasterBack) {
+  struct Case {
+    double lw, lh, radius, stroke_width;
+    std::uint32_t fill, stroke;
+    int w, h, middle;
+  };
+  const Case cases[] = {
+      {300, 300, 48, 8, 0xffffffff, 0xff9a3cff, 363, 363, 64},  // a menu button
+      {300, 300, 48, 8, 0xffffffff, 0xff9a3cff, 364, 362, 1},
+      {1100, 700, 30, 6, 0xffd6a5ff, 0x1d2b53ff, 331, 211, 5},
+      {1100, 700, 30.37, 6.61, 0xffd6a5ff, 0x1d2b53ff, 997, 633, 64},
+      {200, 120, 0.4, 0, 0x80ff0080, 0, 201, 121, 3},           // no stroke, a tiny radius
+      {200, 120, 0, 2.5, 0x00000000, 0x1d2b5380, 400, 240, 2},  // an outline alone
+      {200, 120, 10, 40, 0xffd6a5ff, 0x1d2b53ff, 401, 241, 7},  // a stroke past the radius
+      {400, 100, 50, 3, 0xffd6a5ff, 0x1d2b53ff, 800, 200, 16},  // round ends: a run one way
+      {100, 400, 50, 3, 0xffd6a5ff, 0x1d2b53ff, 101, 403, 16},
+      {300, 200, 40, 6, 0xffd6a5ff, 0x1d2b53ff, 1920, 1080, 64},  // squashed: corners scale
+  };
+  for (const Case& k : cases) {
+    Layer l =
+        shape(Layer::Type::round_rect, k.lw, k.lh, k.fill, k.radius, k.stroke, k.stroke_width);
+    SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " middle " +
+                 std::to_string(k.middle) + " radius " + std::to_string(k.radius));
+    const auto c = collapse_of(l, k.w, k.h, k.middle);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->x.full, k.w);
+    ASSERT_EQ(c->y.full, k.h);
+    EXPECT_LT(c->x.kept() * c->y.kept(), k.w * k.h);
+    const Raster whole = rasterise_shape(l, k.w, k.h);
+    // An axis kept whole has no run to check.
+    for (int y = 0; y < k.h && c->x.edge > 0; ++y) {
+      for (int x = c->x.edge; x < k.w - c->x.edge; ++x)
+        ASSERT_EQ(whole.at(x, y), whole.at(c->x.edge, y)) << "column " << x << " row " << y;
+    }
+    for (int x = 0; x < k.w && c->y.edge > 0; ++x) {
+      for (int y = c->y.edge; y < k.h - c->y.edge; ++y)
+        ASSERT_EQ(whole.at(x, y), whole.at(x, c->y.edge)) << "row " << y << " column " << x;
+    }
+    const Raster kept = rasterise_collapsed(l, *c);
+    ASSERT_EQ(kept.w, c->x.kept());
+    ASSERT_EQ(kept.h, c->y.kept());
+    for (int y = 0; y < kept.h; ++y)
+      for (int x = 0; x < kept.w; ++x)
+        ASSERT_EQ(kept.at(x, y), whole.at(full_of(c->x, x), full_of(c->y, y)))
+            << "kept " << x << "," << y;
+    for (int y = 0; y < k.h; ++y)
+      for (int x = 0; x < k.w; ++x)
+        ASSERT_EQ(whole.at(x, y), kept.at(kept_of(c->x, x), kept_of(c->y, y)))
+            << "drawn " << x << "," << y;
+  }
+}
+
+// Only a round rectangle with a run longer than the middle kept collapses, only along the
+// axes that have one, and only where that saves half its pixels.
+TEST(ShapeRaster, OnlyARunLongerThanTheMiddleCollapses) {
+  const Layer rect = shape(Layer::Type::round_rect, 300, 100, 0xffd6a5ff, 20, 0x1d2b53ff, 4);
+  EXPECT_FALSE(collapse_of(shape(Layer::Type::ellipse, 300, 100, 0xffffffff), 600, 200, 8));
+  EXPECT_FALSE(collapse_of(rect, 600, 200, 0)) << "a middle of 0 keeps every raster whole";
+  EXPECT_FALSE(collapse_of(rect, 90, 30, 76)) << "runs of 76 and 16 pixels";
+  EXPECT_FALSE(collapse_of(rect, 90, 30, 75)) << "89 of its 90 columns: not worth the pieces";
+  EXPECT_TRUE(collapse_of(rect, 90, 30, 30)) << "44 of 90";
+  EXPECT_FALSE(collapse_of(rect, 0, 30, 1));
+  // At 600x200 the corners take 41 pixels at each end (a radius of 40 and a pixel to spare,
+  // to the next pixel's centre): runs of 518 and 118.
+  const auto wide = collapse_of(rect, 600, 200, 200);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->x, (RunAxis{600, 41, 200}));
+  EXPECT_EQ(wide->y, (RunAxis{200, 0, 200})) << "kept whole";
+  EXPECT_EQ(collapse_of(rect, 600, 200, 118)->y, (RunAxis{200, 0, 200}));
+  EXPECT_EQ(collapse_of(rect, 600, 200, 117)->y, (RunAxis{200, 41, 117}));
+}
+
 TEST(ShapeRaster, NothingToDrawGivesAnEmptyRaster) {
   EXPECT_TRUE(
       rasterise_shape(shape(Layer::Type::ellipse, 10, 10, 0xffffffff), 0, 10).pixels.empty());

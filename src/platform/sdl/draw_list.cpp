@@ -103,7 +103,7 @@ bool DrawOp::looks_same(const DrawOp& o) const {
   return raster == o.raster && colour == o.colour && part == o.part &&
          (!part || same_rect(src, o.src)) && dst.x == o.dst.x && dst.y == o.dst.y &&
          dst.w == o.dst.w && dst.h == o.dst.h && flip == o.flip && grid == o.grid &&
-         (texture == nullptr) == (o.texture == nullptr);
+         runs == o.runs && (texture == nullptr) == (o.texture == nullptr);
 }
 
 SDL_Rect DrawOp::reach() const {
@@ -117,7 +117,7 @@ SDL_Rect DrawOp::reach() const {
 }
 
 bool DrawOp::exact_when_clipped() const {
-  if (!texture) return true;
+  if (!texture || runs.any()) return true;
   if (flip != SDL_FLIP_NONE) return false;
   const int w = part ? src.w : raster_w, h = part ? src.h : raster_h;
   return w == static_cast<int>(dst.w) && h == static_cast<int>(dst.h);
@@ -222,6 +222,39 @@ bool only_clear_texels(const DrawOp& op, const SDL_Rect& part) {
                          whole(std::ceil(src.x + u1 + mx)), whole(std::ceil(src.y + v1 + my)));
 }
 
+// The raster's pieces along one axis: where each starts in it and in the drawn rectangle, and
+// how long it is.
+struct Piece {
+  int from, at, length;
+};
+
+template <typename Each>
+void along(int full, int edge, int middle, Each&& each) {
+  if (edge > 0) each(Piece{0, 0, edge});
+  for (int at = edge; at < full - edge; at += middle)
+    each(Piece{edge, at, std::min(middle, full - edge - at)});
+  if (edge > 0) each(Piece{edge + middle, full - edge, edge});
+}
+
+// Copies a raster without its straight runs piece by piece, each unscaled, leaving out those
+// outside the clip.
+void copy_runs(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect& clip) {
+  const int x0 = static_cast<int>(op.dst.x), y0 = static_cast<int>(op.dst.y);
+  const int w = static_cast<int>(op.dst.w), h = static_cast<int>(op.dst.h);
+  const RunCopy& r = op.runs;
+  along(h, r.edge_y, r.middle_y, [&](const Piece& py) {
+    if (y0 + py.at >= clip.y + clip.h || y0 + py.at + py.length <= clip.y) return;
+    along(w, r.edge_x, r.middle_x, [&](const Piece& px) {
+      const SDL_Rect to{x0 + px.at, y0 + py.at, px.length, py.length};
+      if (!meet(to, clip)) return;
+      const SDL_Rect src{px.from, py.from, px.length, py.length};
+      const SDL_FRect dst{static_cast<float>(to.x), static_cast<float>(to.y),
+                          static_cast<float>(to.w), static_cast<float>(to.h)};
+      SDL_RenderCopyF(renderer, op.texture, &src, &dst);
+    });
+  });
+}
+
 void copy(SDL_Renderer* renderer, const DrawOp& op) {
   if (op.flip == SDL_FLIP_NONE && !op.part)
     SDL_RenderCopyF(renderer, op.texture, nullptr, &op.dst);
@@ -260,6 +293,8 @@ void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Re
         }
       }
       SDL_RenderSetClipRect(renderer, &clip);
+    } else if (op.runs.any()) {
+      copy_runs(renderer, op, clip);
     } else {
       copy(renderer, op);
     }

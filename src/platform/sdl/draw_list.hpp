@@ -27,6 +27,15 @@ struct LayerKeyHash {
   }
 };
 
+// A copy of a raster made without its straight runs (a round rectangle's) to its full size:
+// on each axis the `edge` pixels at both ends land 1:1 at the ends of the op's rectangle, and
+// the `middle` pixels between them are copied again and again, 1:1, over the rest.
+struct RunCopy {
+  int edge_x = 0, middle_x = 0, edge_y = 0, middle_y = 0;
+  bool any() const { return middle_x > 0 && middle_y > 0; }
+  bool operator==(const RunCopy&) const = default;
+};
+
 struct DrawOp {
   LayerKey which;  // whose layer it draws: an op is matched with the frame before's by this
   SDL_Texture* texture = nullptr;  // null: a fill of `colour`
@@ -44,6 +53,9 @@ struct DrawOp {
   // The raster's wholly transparent parts, if known: a square of a grid drawn only from them
   // is left out, since it would leave the pixels as they were.
   const ClearBlocks* clear = nullptr;
+  // When any(): the raster is drawn over `dst`, whole pixels, from its corners, edges and
+  // middle, each copied unscaled.
+  RunCopy runs;
 
   // Whether it draws the same pixels as `o`.
   bool looks_same(const DrawOp& o) const;

@@ -121,7 +121,8 @@ HandedRasters ScreenPainter::rasterise_ahead(const std::vector<Placed>& shown, c
     const bool image = job.layer.type == Layer::Type::image;
     if (which != RastersOf::all && image != (which == RastersOf::images)) continue;
     if (!image) {
-      out.shapes.emplace(job.key, rasterise_shape(job.layer, job.w, job.h, job.part));
+      out.shapes.emplace(job.key, job.runs ? rasterise_collapsed(job.layer, *job.runs)
+                                           : rasterise_shape(job.layer, job.w, job.h, job.part));
       continue;
     }
     // As image() makes it.
@@ -145,10 +146,12 @@ void ScreenPainter::take(HandedRasters rasters) {
       handed_.emplace(key, std::move(*t));
 }
 
-const ScreenPainter::Texture* ScreenPainter::handed(const std::string& key) {
+const ScreenPainter::Texture* ScreenPainter::handed(const std::string& key,
+                                                    const std::optional<Collapse>& runs) {
   const auto it = handed_.find(key);
   if (it == handed_.end()) return nullptr;
   Texture t = std::move(it->second);
+  t.runs = runs;
   handed_.erase(it);
   ++taken_;
   return keep(key, std::move(t));
@@ -479,7 +482,10 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
   switch (l.type) {
     case Layer::Type::round_rect:
     case Layer::Type::ellipse:
-      t = shape(l, w, h, window ? &*window : nullptr);
+      // Drawn from pieces only where its raster is copied as it is: settled, at its own
+      // scale, whole and unflipped (SDL's flipped copy takes another way).
+      t = shape(l, w, h, window ? &*window : nullptr,
+                settled && k == 1 && !window && flip == SDL_FLIP_NONE);
       break;
     case Layer::Type::glyph:
       t = glyph(l, w, h);
@@ -489,6 +495,13 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
       break;
   }
   if (!t || !draw) return;
+  if (t->runs) {
+    // Its full size is the layer's exact one; it is drawn from its pieces, unscaled.
+    copy_op(which, *t, nullptr, rect, flip);
+    const Collapse& c = *t->runs;
+    ops_.back().runs = {c.x.edge, c.x.middle, c.y.edge, c.y.middle};
+    return;
+  }
   // An image keeps its aspect, so its raster may be a pixel off the exact size: copied at its
   // own size it needs no scaling.
   if (settled && k == 1 && std::abs(t->w - rect.w) <= 1 && std::abs(t->h - rect.h) <= 1) {
@@ -566,7 +579,7 @@ std::optional<ScreenPainter::Texture> ScreenPainter::made(SDL_Texture* texture, 
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return Texture{TexturePtr(texture), w, h, ++serials_, 0, std::move(clear)};
+  return Texture{TexturePtr(texture), w, h, ++serials_, 0, std::move(clear), std::nullopt};
 }
 
 ClearBlocks ScreenPainter::clear_of(const SDL_Surface* s) const {
@@ -583,9 +596,12 @@ ClearBlocks ScreenPainter::clear_of(const Raster& r) const {
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, SDL_Texture* texture,
-                                                  int w, int h, ClearBlocks clear) {
+                                                  int w, int h, ClearBlocks clear,
+                                                  const std::optional<Collapse>& runs) {
   std::optional<Texture> t = made(texture, w, h, std::move(clear));
-  return t ? keep(key, std::move(*t)) : nullptr;
+  if (!t) return nullptr;
+  t->runs = runs;
+  return keep(key, std::move(*t));
 }
 
 const ScreenPainter::Texture* ScreenPainter::keep(const std::string& key, Texture texture) {
@@ -610,7 +626,8 @@ const ScreenPainter::Texture* ScreenPainter::cached(const std::string& key) {
 }
 
 const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
-                                                   const RasterWindow* window) {
+                                                   const RasterWindow* window, bool unscaled) {
+  const int asked_w = w, asked_h = h;
   // A whole shape beyond the longest side is made smaller and scaled up; a window of one is no
   // larger than the design area anyway.
   const int longest = std::max(w, h);
@@ -627,19 +644,27 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
     return nullptr;
   }
   if (w <= 0 || h <= 0) return nullptr;
+  // Copied at its raster's size only if the raster keeps the size asked for.
+  const std::optional<Collapse> runs = unscaled && !window && w == asked_w && h == asked_h
+                                           ? collapse_of(l, w, h, options_.run_middle)
+                                           : std::nullopt;
   const std::string key =
       std::string(l.type == Layer::Type::ellipse ? "e|" : "r|") + std::to_string(l.fill) + '|' +
       std::to_string(l.stroke) + '|' + number(l.stroke_width) + '|' + number(l.radius) + '|' +
       number(l.w) + '|' + number(l.h) + '|' + size_key(w, h) +
       (window ? '@' + std::to_string(window->x) + ',' + std::to_string(window->y) + ',' +
                     size_key(window->w, window->h)
-              : std::string());
+              : std::string()) +
+      (runs ? "~" + std::to_string(runs->x.middle) + ',' + std::to_string(runs->y.middle)
+            : std::string());
   if (const Texture* t = cached(key)) return t;
   if (marking_) return nullptr;
-  const RasterWindow part = shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
+  const RasterWindow part =
+      runs ? RasterWindow{0, 0, runs->x.kept(), runs->y.kept()}
+           : shape_window(l, w, h, window ? *window : RasterWindow{0, 0, w, h});
   if (part.w <= 0 || part.h <= 0) return nullptr;
-  if (planned({key, l, w, h, part})) return nullptr;
-  if (const Texture* t = handed(key)) return t;
+  if (planned({key, l, w, h, part, runs})) return nullptr;
+  if (const Texture* t = handed(key, runs)) return t;
   if (software_) {
     // The software renderer's texture is plain memory: the shape is made right there, without
     // a copy of its own beside it (7.5 MB for a backdrop's hill in a 4K window).
@@ -649,16 +674,20 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
     int pitch = 0;
     ClearBlocks clear;
     if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-      rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
-                           static_cast<std::size_t>(pitch) / 4);
+      if (runs)
+        rasterise_collapsed_into(l, *runs, static_cast<std::uint32_t*>(pixels),
+                                 static_cast<std::size_t>(pitch) / 4);
+      else
+        rasterise_shape_into(l, w, h, part, static_cast<std::uint32_t*>(pixels),
+                             static_cast<std::size_t>(pitch) / 4);
       clear = ClearBlocks(static_cast<const std::uint32_t*>(pixels), part.w, part.h,
                           static_cast<std::size_t>(pitch) / 4, 24);
       SDL_UnlockTexture(tex);
     }
-    return keep(key, tex, part.w, part.h, std::move(clear));
+    return keep(key, tex, part.w, part.h, std::move(clear), runs);
   }
-  const Raster r = rasterise_shape(l, w, h, part);
-  return keep(key, texture_of(r), r.w, r.h);
+  const Raster r = runs ? rasterise_collapsed(l, *runs) : rasterise_shape(l, w, h, part);
+  return keep(key, texture_of(r), r.w, r.h, {}, runs);
 }
 
 SDL_Texture* ScreenPainter::texture_of(const Raster& r) {
@@ -798,7 +827,7 @@ const ScreenPainter::Texture* ScreenPainter::image(const Layer& l, int w, int h)
                        std::to_string(options_.max_raster_side) + " a side, " +
                        number(options_.max_raster_pixels) + " in all)");
   }
-  if (planned({key, l, w, h, {}})) return nullptr;
+  if (planned({key, l, w, h, {}, std::nullopt})) return nullptr;
   SDL_Surface* s = nullptr;
   if (const RwPtr rw = files_.open(l.image))
     s = svg ? IMG_LoadSizedSVG_RW(rw.get(), w, h) : IMG_LoadPNG_RW(rw.get());

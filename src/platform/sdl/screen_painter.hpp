@@ -108,6 +108,12 @@ struct PainterOptions {
   // screen's rasters take about 15 MB; a frame drawing more (layers at extreme scales, which
   // start-up refuses) makes them again as it draws instead of keeping them all.
   std::size_t max_held_texture_bytes = std::size_t{48} << 20;
+  // A round rectangle copied at its raster's own size whose sides have straight runs longer
+  // than this many pixels is rasterised with only this many of each run's identical columns
+  // (rows) between its corners, and drawn from it piece by piece, unscaled: the same pixels
+  // for a fraction of the memory (the main menu's big buttons, 0.5 MiB as a whole raster in a
+  // 1382x864 window). 0: every round rectangle is rasterised whole.
+  int run_middle = 64;
 };
 
 class ScreenPainter {
@@ -170,6 +176,7 @@ class ScreenPainter {
     std::uint64_t serial = 0;         // no other raster has the same
     mutable std::uint64_t frame = 0;  // the last draw that used it
     ClearBlocks clear;                // its transparent parts, on the software renderer
+    std::optional<Collapse> runs;     // made without its straight runs, drawn from pieces
   };
 
   // One layer of one component, to know whether it is drawn at the size it had before.
@@ -179,7 +186,8 @@ class ScreenPainter {
     std::string key;
     Layer layer;
     int w = 0, h = 0;
-    RasterWindow part;  // for a shape: the part of its w x h raster that is made
+    RasterWindow part;             // for a shape: the part of its w x h raster that is made
+    std::optional<Collapse> runs;  // or the raster made without its straight runs
   };
   struct Planning {};
   // A painter with no renderer and no font that only lists the rasters it would make.
@@ -222,14 +230,17 @@ class ScreenPainter {
   // The cached texture for `key`, now the most recently used; while marking, marked as one
   // the frame uses.
   const Texture* cached(const std::string& key);
-  const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window);
+  // A shape's raster; with `unscaled` (it is copied at the raster's own size) a round
+  // rectangle's is made without its straight runs where it has them.
+  const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window,
+                       bool unscaled = false);
   const Texture* glyph(const Layer& layer, int w, int h);
   // Opens the font, once; false (said on the log the first time) when it cannot be.
   bool open_font();
   const Texture* image(const Layer& layer, int w, int h);
   const Texture* keep(const std::string& key, SDL_Surface* surface);
   const Texture* keep(const std::string& key, SDL_Texture* texture, int w, int h,
-                      ClearBlocks clear = {});
+                      ClearBlocks clear = {}, const std::optional<Collapse>& runs = {});
   const Texture* keep(const std::string& key, Texture texture);
   // A texture with the painter's settings, or none (said on the log) when it was not made.
   std::optional<Texture> made(SDL_Texture* texture, int w, int h, ClearBlocks clear = {});
@@ -240,7 +251,7 @@ class ScreenPainter {
   // A texture holding the raster's pixels.
   SDL_Texture* texture_of(const Raster& raster);
   // The texture made of a handed raster for `key`, moved into the cache; null when none.
-  const Texture* handed(const std::string& key);
+  const Texture* handed(const std::string& key, const std::optional<Collapse>& runs = {});
   // In planning, lists the job (once a key) and says so.
   bool planned(RasterJob job);
   // The image's width over its height: for an SVG the size it declares, else learnt from its

@@ -1,6 +1,7 @@
 #include "platform/sdl/shape_raster.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,28 @@ std::uint32_t pack(double r, double g, double b, double a) {
   return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
+// A shape's corner radius and stroke width in the pixels of its w x h raster.
+struct Metrics {
+  double radius, stroke_width;
+};
+
+Metrics metrics_of(const Layer& layer, int w, int h) {
+  const double unit = std::min(w / layer.w, h / layer.h);
+  const double hx = w / 2.0, hy = h / 2.0;
+  const double radius = std::clamp(layer.radius * unit, 0.0, std::min(hx, hy));
+  const double stroke_width = (layer.stroke & 0xff) > 0
+                                  ? std::clamp(layer.stroke_width * unit, 0.0, std::min(hx, hy))
+                                  : 0.0;
+  return {radius, stroke_width};
+}
+
+// The axis of `full` pixels, its straight run collapsed to `middle` when it is longer.
+RunAxis run_axis(int full, double edge_px, int middle) {
+  const int edge = static_cast<int>(std::ceil(edge_px - 0.5));
+  if (full - 2 * edge <= middle) return {full, 0, full};
+  return {full, edge, middle};
+}
+
 }  // namespace
 
 Raster rasterise_shape(const Layer& layer, int w, int h) {
@@ -77,13 +100,10 @@ void rasterise_shape_into(const Layer& layer, int w, int h, RasterWindow part,
                           std::uint32_t* pixels, std::size_t pitch) {
   const int x0 = part.x, y0 = part.y, x1 = part.x + part.w, y1 = part.y + part.h;
 
-  const double unit = std::min(w / layer.w, h / layer.h);
   const double hx = w / 2.0, hy = h / 2.0;
-  const double radius = std::clamp(layer.radius * unit, 0.0, std::min(hx, hy));
+  const auto [radius, stroke_width] = metrics_of(layer, w, h);
   const Colour fill = unpack(layer.fill);
   const Colour stroke = unpack(layer.stroke);
-  const double stroke_width =
-      stroke.a > 0 ? std::clamp(layer.stroke_width * unit, 0.0, std::min(hx, hy)) : 0.0;
   const bool ellipse = layer.type == Layer::Type::ellipse;
   // Pixels outside the shape keep the colour of its edge at zero alpha, so that a filtered,
   // scaled draw fades the edge out instead of darkening it.
@@ -143,6 +163,52 @@ void rasterise_shape_into(const Layer& layer, int w, int h, RasterWindow part,
     if (fill.a > 0) {
       for (int k = std::max(solid_from, x0); k < std::min(w - solid_from, x1); ++k)
         row[k - x0] = fill_px;
+    }
+  }
+}
+
+std::optional<Collapse> collapse_of(const Layer& layer, int w, int h, int middle) {
+  if (layer.type != Layer::Type::round_rect || middle <= 0 || w <= 0 || h <= 0 || !(layer.w > 0) ||
+      !(layer.h > 0))
+    return std::nullopt;
+  // A column whose centre lies at |x| <= hx - r from the middle is past the corners' arcs, so
+  // its distance to the outline does not depend on x, except in the rows between the arcs,
+  // where it is the distance to the left or right side: once that is deeper than the stroke
+  // plus half a pixel, the pixel is the solid fill whichever column it is in. A pixel more
+  // keeps rounding far from the comparisons. The same holds for rows.
+  const auto [radius, stroke_width] = metrics_of(layer, w, h);
+  const double edge = std::max(radius, stroke_width + 0.5) + 1;
+  const Collapse c{run_axis(w, edge, middle), run_axis(h, edge, middle)};
+  // Drawn from up to nine pieces, or more: worth it only where it saves half the pixels.
+  if (2.0 * c.x.kept() * c.y.kept() > static_cast<double>(w) * h) return std::nullopt;
+  return c;
+}
+
+Raster rasterise_collapsed(const Layer& layer, const Collapse& c) {
+  Raster out;
+  out.w = c.x.kept();
+  out.h = c.y.kept();
+  out.pixels.resize(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h));
+  rasterise_collapsed_into(layer, c, out.pixels.data(), static_cast<std::size_t>(out.w));
+  return out;
+}
+
+void rasterise_collapsed_into(const Layer& layer, const Collapse& c, std::uint32_t* pixels,
+                              std::size_t pitch) {
+  // The kept columns are two windows of the full raster: from its left edge up to the middle
+  // kept, and its right edge; the same for rows. Four windows in all, each as it is there.
+  struct Piece {
+    int from, at, length;  // of the full raster, of the collapsed one
+  };
+  const auto pieces = [](const RunAxis& a) {
+    return std::array<Piece, 2>{Piece{0, 0, a.edge + a.middle},
+                                Piece{a.full - a.edge, a.edge + a.middle, a.edge}};
+  };
+  for (const Piece& py : pieces(c.y)) {
+    for (const Piece& px : pieces(c.x)) {
+      if (px.length <= 0 || py.length <= 0) continue;
+      rasterise_shape_into(layer, c.x.full, c.y.full, {px.from, py.from, px.length, py.length},
+                           pixels + static_cast<std::size_t>(py.at) * pitch + px.at, pitch);
     }
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/picture.hpp"
@@ -37,5 +38,30 @@ RasterWindow shape_window(const Layer& layer, int w, int h, RasterWindow window)
 // shape_window gave: straight into a texture's memory.
 void rasterise_shape_into(const Layer& layer, int w, int h, RasterWindow part,
                           std::uint32_t* pixels, std::size_t pitch);
+
+// One axis of a round rectangle's raster made without its straight run: `edge` pixels at each
+// end hold the corners as they are; every column (row) between them is the same, and of those
+// only `middle` are kept. An axis without such a run keeps its whole length as its middle.
+struct RunAxis {
+  int full = 0, edge = 0, middle = 0;
+  int kept() const { return 2 * edge + middle; }
+  bool operator==(const RunAxis&) const = default;
+};
+
+// A w x h round rectangle's raster made kept() x kept() pixels: the full raster's columns
+// [0, edge + middle) and [full - edge, full), and the same of its rows, side by side.
+struct Collapse {
+  RunAxis x, y;
+  bool operator==(const Collapse&) const = default;
+};
+
+// How a round_rect layer's w x h raster collapses, keeping `middle` pixels of each straight
+// run longer than that; nothing for an ellipse, a shape without such a run, `middle` 0, or
+// where the collapsed raster would hold more than half the full raster's pixels.
+std::optional<Collapse> collapse_of(const Layer& layer, int w, int h, int middle);
+// The collapsed raster: each of its pixels exactly the full raster's pixel it stands for.
+Raster rasterise_collapsed(const Layer& layer, const Collapse& c);
+void rasterise_collapsed_into(const Layer& layer, const Collapse& c, std::uint32_t* pixels,
+                              std::size_t pitch);
 
 }  // namespace wg
