@@ -1,6 +1,5 @@
 #include "content/learn_content.hpp"
 
-#include <algorithm>
 #include <set>
 
 #include "content/json_file.hpp"
@@ -112,24 +111,16 @@ LearnContent LearnContent::from_rows(std::map<std::string, std::string> card_sou
   return c;
 }
 
-std::vector<std::uint32_t>::const_iterator LearnContent::first_not_before(
-    std::string_view screen) const {
-  return std::lower_bound(by_screen_.begin(), by_screen_.end(), screen,
-                          [this](std::uint32_t i, std::string_view name) {
-                            return std::string_view(screens_[i].screen) < name;
-                          });
-}
-
 bool LearnContent::index(std::size_t i) {
-  const auto at = first_not_before(screens_[i].screen);
-  if (at != by_screen_.end() && screens_[*at].screen == screens_[i].screen) return false;
-  by_screen_.insert(at, static_cast<std::uint32_t>(i));
-  return true;
+  return by_screen_.add(static_cast<std::uint32_t>(i), [this](std::uint32_t row) {
+    return std::string_view(screens_[row].screen);
+  });
 }
 
 const LearnScreen* LearnContent::find(const std::string& screen) const {
-  const auto at = first_not_before(screen);
-  return at == by_screen_.end() || screens_[*at].screen != screen ? nullptr : &screens_[*at];
+  const auto row = by_screen_.find(
+      screen, [this](std::uint32_t r) { return std::string_view(screens_[r].screen); });
+  return row ? &screens_[*row] : nullptr;
 }
 
 }  // namespace wg

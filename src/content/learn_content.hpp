@@ -3,13 +3,12 @@
 // every card word, and the target scale of the screens that grow their tiles smaller.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "runtime/files.hpp"
+#include "runtime/name_index.hpp"
 
 namespace wg {
 
@@ -49,10 +48,7 @@ class LearnContent {
   std::map<std::string, std::string> card_sounds_;
   std::vector<LearnCategory> categories_;
   std::vector<LearnScreen> screens_;
-  // The rows' indices in the order of their screens' names: 4 bytes a row, where a hash map's
-  // node with a copy of the name took 64.
-  std::vector<std::uint32_t> by_screen_;
-  std::vector<std::uint32_t>::const_iterator first_not_before(std::string_view screen) const;
+  NameIndex by_screen_;
   // Indexes row `i`; false when its screen stands in another row already.
   bool index(std::size_t i);
   bool index_last() { return index(screens_.size() - 1); }

@@ -1,21 +1,12 @@
 #include "runtime/screen.hpp"
 
-#include <algorithm>
-
 namespace wg {
 
-std::vector<int>::const_iterator ScreenList::first_not_before(std::string_view name) const {
-  return std::lower_bound(by_name_.begin(), by_name_.end(), name,
-                          [this](int i, std::string_view n) {
-                            return std::string_view(screens_[static_cast<std::size_t>(i)].name) < n;
-                          });
-}
-
 bool ScreenList::add(Screen screen) {
-  const auto at = first_not_before(screen.name);
-  if (at != by_name_.end() && screens_[static_cast<std::size_t>(*at)].name == screen.name)
+  const std::string_view name = screen.name;
+  const auto row = static_cast<std::uint32_t>(screens_.size());
+  if (!by_name_.add(row, [&](std::uint32_t i) { return i == row ? name : name_of(i); }))
     return false;
-  by_name_.insert(at, static_cast<int>(screens_.size()));
   screens_.push_back(std::move(screen));
   return true;
 }
@@ -59,10 +50,9 @@ const std::vector<Screen>& ScreenList::all() const {
 }
 
 std::optional<ScreenId> ScreenList::find(std::string_view name) const {
-  const auto at = first_not_before(name);
-  if (at == by_name_.end() || screens_[static_cast<std::size_t>(*at)].name != name)
-    return std::nullopt;
-  return ScreenId{*at};
+  const auto row = by_name_.find(name, [this](std::uint32_t i) { return name_of(i); });
+  if (!row) return std::nullopt;
+  return ScreenId{static_cast<int>(*row)};
 }
 
 }  // namespace wg

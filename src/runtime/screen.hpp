@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/name_index.hpp"
+
 namespace wg {
 
 class Kind;
@@ -75,10 +77,9 @@ class ScreenList {
 
   // Mutable: a screen's placements are made on the first const look at it (WhenAsked).
   mutable std::vector<Screen> screens_;
-  // The screens' indices in the order of their names: 4 bytes a screen, where a hash map's
-  // node with a copy of the name took 64.
-  std::vector<int> by_name_;
-  std::vector<int>::const_iterator first_not_before(std::string_view name) const;
+  NameIndex by_name_;
+  // Screen `i`'s name, for by_name_.
+  std::string_view name_of(std::uint32_t i) const { return screens_[i].name; }
   std::unique_ptr<WhenAsked> asked_;  // none: every screen holds its placements
 };
 

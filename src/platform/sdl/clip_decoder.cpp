@@ -34,14 +34,14 @@ struct VorbisClose {
 };
 
 std::optional<Pcm> decode_wav(SDL_RWops* rw, const AdmitClip& admit, std::string& why) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec loaded{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 0, &spec, &data, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 0, &loaded, &data, &length)) {
     why = SDL_GetError();
     return std::nullopt;
   }
-  Pcm pcm{{spec.freq, spec.format, spec.channels}, SdlBytes(data), length};
+  Pcm pcm{{loaded.freq, loaded.format, loaded.channels}, SdlBytes(data), length};
   if (!admit(pcm.format, pcm.frames(), false, why)) return std::nullopt;
   return pcm;
 }
