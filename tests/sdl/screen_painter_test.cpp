@@ -84,6 +84,22 @@ class PainterTest : public testing::Test {
     box = fit_letterbox(1600, 1000, w, h);
   }
 
+  // A second surface of the first's size with a software renderer and a painter of its own,
+  // to draw the same frames another way.
+  struct Beside {
+    SurfacePtr surface;
+    RendererPtr renderer;
+    std::unique_ptr<ScreenPainter> painter;
+  };
+  Beside beside(const PainterOptions& options) {
+    Beside b;
+    b.surface.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    b.renderer.reset(SDL_CreateSoftwareRenderer(b.surface.get()));
+    b.painter = std::make_unique<ScreenPainter>(b.renderer.get(), files, log, options);
+    return b;
+  }
+
   void draw(const Runtime& rt) {
     painter->draw(rt, box);
     SDL_RenderFlush(renderer.get());
@@ -407,10 +423,8 @@ TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
         PainterOptions options;
         options.run_middle = middle;
         make(1600, 1000, options);
-        SurfacePtr whole_surface(
-            SDL_CreateRGBSurfaceWithFormat(0, 1600, 1000, 32, SDL_PIXELFORMAT_ARGB8888));
-        RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
-        ScreenPainter whole(whole_renderer.get(), files, log, whole_options);
+        auto [whole_surface, whole_renderer, whole_painter] = beside(whole_options);
+        ScreenPainter& whole = *whole_painter;
         Layer l = test::rect_layer(0, 0, k.w, k.h, k.fill);
         l.radius = k.radius;
         l.stroke = k.stroke;
@@ -701,10 +715,8 @@ TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
 
 void PainterTest::changes_match_whole_draws(const PainterOptions& options) {
   make(480, 300, options);
-  SurfacePtr whole_surface(
-      SDL_CreateRGBSurfaceWithFormat(0, 480, 300, 32, SDL_PIXELFORMAT_ARGB8888));
-  RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
-  ScreenPainter whole(whole_renderer.get(), files, log, options);
+  auto [whole_surface, whole_renderer, whole_painter] = beside(options);
+  ScreenPainter& whole = *whole_painter;
   const Layer img = halves_layer(200);
   const Layer round = tile_layer();
   const Layer letter = letter_layer();
@@ -793,10 +805,8 @@ TEST_F(PainterTest, AScreenChangeDrawnWhereItDiffersGivesTheSamePixelsAsDrawingI
 
 void PainterTest::screen_changes_match_whole_draws(const PainterOptions& options) {
   make(480, 300, options);
-  SurfacePtr whole_surface(
-      SDL_CreateRGBSurfaceWithFormat(0, 480, 300, 32, SDL_PIXELFORMAT_ARGB8888));
-  RendererPtr whole_renderer(SDL_CreateSoftwareRenderer(whole_surface.get()));
-  ScreenPainter whole(whole_renderer.get(), files, log, options);
+  auto [whole_surface, whole_renderer, whole_painter] = beside(options);
+  ScreenPainter& whole = *whole_painter;
   const Kind* tile = scene.kind("tile", Picture{200, 120, 100, 60, {tile_layer(), letter_layer()}});
   const Kind* pic = scene.kind("pic", Picture{200, 200, 100, 100, {halves_layer(200)}});
   const Kind* veil = scene.kind("veil", test::square(500, 300, 0x0000ff60));
