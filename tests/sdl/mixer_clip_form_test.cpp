@@ -3,6 +3,9 @@
 // the device, and the device's copy of a clip freed once its voice is through with it, never
 // while it plays.
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "lines_log.hpp"
+#include "platform/sdl/clip_decoder.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 
 namespace wg {
@@ -30,6 +34,18 @@ class ClipFormTest : public testing::Test {
       SDL_Delay(5);
     }
     return false;
+  }
+
+  // The app's clip names: the letters first, then the words, each in order.
+  static std::vector<std::string> clip_names() {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(WG_SOURCE_ASSETS) / "sounds"))
+      names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& n) { return n.rfind("snd_alphabet_", 0) == 0; });
+    return names;
   }
 
   const SdlFiles files{WG_SOURCE_ASSETS};
@@ -147,14 +163,7 @@ TEST_F(ClipFormTest, TheDevicesCopyIsFreedOnceItsVoiceIsThroughAndNeverBefore) {
 }
 
 TEST_F(ClipFormTest, TheCacheHoldsTheAlphabetAndDozensOfWordsInAMebibyte) {
-  std::vector<std::string> names;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(WG_SOURCE_ASSETS) / "sounds"))
-    names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  // The letters first, then the words in order.
-  std::stable_partition(names.begin(), names.end(),
-                        [](const std::string& n) { return n.rfind("snd_alphabet_", 0) == 0; });
+  const std::vector<std::string> names = clip_names();
   MixerSoundPlayer player(files, log);
   ASSERT_TRUE(player.has_device()) << log.text();
   std::size_t most = 0;
@@ -169,6 +178,24 @@ TEST_F(ClipFormTest, TheCacheHoldsTheAlphabetAndDozensOfWordsInAMebibyte) {
   EXPECT_GE(most, 45u);
   EXPECT_GE(player.cached_clips(), 45u);
 }
+
+#ifdef __GLIBC__
+// The cache counts a clip by its samples, so what a decoded clip takes is their size: not a
+// buffer grown to twice it by the read that finds the end.
+TEST_F(ClipFormTest, ADecodedClipTakesTheMemoryOfItsSamples) {
+  const AdmitClip any = [](const PcmFormat&, std::uint64_t, bool, std::string&) { return true; };
+  for (const char* name : {"snd_alphabet_a", "snd_cheese", "snd_skateboard"}) {
+    SCOPED_TRACE(name);
+    const RwPtr rw = files.open(std::string("sounds/") + name + ".ogg");
+    ASSERT_NE(rw, nullptr);
+    std::string why;
+    const std::optional<Pcm> pcm = decode_clip(rw.get(), {48000, AUDIO_S16SYS, 2}, any, why);
+    ASSERT_TRUE(pcm) << why;
+    EXPECT_GE(malloc_usable_size(pcm->data.get()), pcm->bytes);
+    EXPECT_LE(malloc_usable_size(pcm->data.get()), pcm->bytes + 64);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace wg

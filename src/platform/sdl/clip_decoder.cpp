@@ -65,8 +65,10 @@ std::optional<Pcm> decode_vorbis(SDL_RWops* rw, const AdmitClip& admit, std::str
   const ogg_int64_t total = ov_pcm_total(vf.get(), -1);
   if (total > 0 && !admit(format, static_cast<std::uint64_t>(total), true, why))
     return std::nullopt;
-  std::size_t capacity =
-      total > 0 ? static_cast<std::size_t>(total) * format.frame_bytes() : std::size_t{64} << 10;
+  // Room for the length the header gives and one frame more, so that the read which finds the
+  // end finds room and the buffer need not grow for it (which doubled every clip's memory).
+  std::size_t capacity = total > 0 ? (static_cast<std::size_t>(total) + 1) * format.frame_bytes()
+                                   : std::size_t{64} << 10;
   Pcm pcm{format, SdlBytes(static_cast<Uint8*>(SDL_malloc(capacity))), 0};
   for (;;) {
     if (!pcm.data) {
@@ -102,6 +104,14 @@ std::optional<Pcm> decode_vorbis(SDL_RWops* rw, const AdmitClip& admit, std::str
     return std::nullopt;
   }
   if (!admit(format, pcm.frames(), false, why)) return std::nullopt;
+  // The cache counts a clip by its samples; what it holds is no more than they are (a header
+  // short of the length, or without one, leaves up to half the buffer unused).
+  if (pcm.bytes < capacity) {
+    if (Uint8* fitted = static_cast<Uint8*>(SDL_realloc(pcm.data.get(), pcm.bytes))) {
+      (void)pcm.data.release();
+      pcm.data.reset(fitted);
+    }
+  }
   return pcm;
 }
 
