@@ -474,6 +474,97 @@ TEST_F(PainterTest, ARoundRectDrawnFromItsPiecesIsItsWholeRasterPixelForPixel) {
   }
 }
 
+// Above the raster scale's cap a round rectangle's pieces are drawn scaled up in squares. It
+// shows as its whole raster scaled up does: no gap at any seam between its pieces however thin
+// a square cuts them, its solid parts the very same pixels, its soft edges as near to a raster
+// made at the window's own scale; and from a fraction of the memory.
+TEST_F(PainterTest, ARoundRectScaledUpFromItsPiecesLooksAsItsWholeRasterDoes) {
+  struct Case {
+    double x, y, w, h, radius, stroke_width;
+    std::uint32_t fill, stroke;
+  };
+  const Case cases[] = {
+      {400, 200, 460, 460, 44, 8, 0xffffffff, 0xe8d8b0ff},  // a word card
+      {10, 20, 900, 250, 40, 6, 0xffd6a5ff, 0x1d2b53ff},
+      {33, 501, 1201, 301, 12.25, 2.5, 0x80ff0080, 0x1d2b53c0},  // translucent
+      {700, 40, 150, 600, 75, 3, 0xffd6a5ff, 0x1d2b53ff},        // round ends
+      {-50, 300, 400, 200, 30, 0, 0xd7efc9ff, 0},                // reaching out of the window
+  };
+  // How far a frame is from one drawn from rasters at the window's own scale: the mean of
+  // its channels' differences, and how many pixels differ by more than a quarter.
+  struct Off {
+    double mean = 0;
+    long far = 0;
+  };
+  const auto off = [](const SDL_Surface* a, const SDL_Surface* b) {
+    Off o;
+    for (int y = 0; y < a->h; ++y) {
+      const auto* p = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+      const auto* q = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+      for (int x = 0; x < a->w; ++x) {
+        int d = 0;
+        for (int c = 0; c < 4; ++c) {
+          d = std::max(d, std::abs(p[4 * x + c] - q[4 * x + c]));
+          o.mean += std::abs(p[4 * x + c] - q[4 * x + c]);
+        }
+        if (d > 64) ++o.far;
+      }
+    }
+    o.mean /= 4.0 * a->w * a->h;
+    return o;
+  };
+  // The window's pixels a raster's: a 4K window's, and beyond, where a piece's pixel is more
+  // than two of the window's.
+  for (const double zoom : {1.42, 2.5, 3.7}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " zoom " +
+                   std::to_string(zoom));
+      PainterOptions pieces;
+      pieces.max_raster_area = 1600.0 * 1000 / (zoom * zoom);
+      pieces.scaled_grid = 64;
+      PainterOptions whole_options = pieces;
+      whole_options.run_middle = 0;
+      PainterOptions own_scale;
+      own_scale.max_raster_area = 0;
+      make(1600, 1000, pieces);
+      auto [whole_surface, whole_renderer, whole] = beside(whole_options);
+      auto [own_surface, own_renderer, own] = beside(own_scale);
+      Layer l = test::rect_layer(0, 0, k.w, k.h, k.fill);
+      l.radius = k.radius;
+      l.stroke = k.stroke;
+      l.stroke_width = k.stroke_width;
+      const Kind* kind = scene.kind("round", Picture{k.w, k.h, 0, 0, {l}});
+      Runtime& rt = scene.open({{backdrop(), 0, 0, 1, 1, 1000}, {kind, k.x, k.y, 1, 1, 0}});
+      for (ScreenPainter* p : {painter.get(), whole.get(), own.get()}) {
+        p->prewarm(rt, box);
+        p->draw(rt, box);
+      }
+      for (SDL_Renderer* r : {renderer.get(), whole_renderer.get(), own_renderer.get()})
+        SDL_RenderFlush(r);
+      // More than a raster's pixel inside its outline and its stroke, the pixels are solid.
+      const double inset = k.stroke_width + 2 * zoom, inset_x = std::max(inset, k.radius + inset);
+      for (int y = static_cast<int>(k.y + inset); y < k.y + k.h - inset; ++y) {
+        const auto* a = static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+        const auto* b =
+            static_cast<const std::uint32_t*>(whole_surface->pixels) + y * whole_surface->pitch / 4;
+        for (int x = std::max(0, static_cast<int>(k.x + inset_x)); x < k.x + k.w - inset_x; ++x)
+          ASSERT_EQ(a[x], b[x]) << "at " << x << "," << y << ": a seam shows";
+      }
+      const Off from_pieces = off(surface.get(), own_surface.get());
+      const Off from_whole = off(whole_surface.get(), own_surface.get());
+      EXPECT_LE(from_pieces.mean, from_whole.mean * 1.25 + 1e-3);
+      EXPECT_LE(from_pieces.far, from_whole.far + from_whole.far / 4 + 8);
+      // In a 4K window each of them takes less than half its whole raster's memory (the word
+      // card a sixth); where a raster is smaller, it may be as large.
+      if (zoom < 2)
+        EXPECT_LT(2 * painter->texture_bytes(), whole->texture_bytes());
+      else
+        EXPECT_LE(painter->texture_bytes(), whole->texture_bytes());
+    }
+  }
+  EXPECT_TRUE(log.lines.empty()) << log.text();
+}
+
 // The backdrop's hills reach far below and beside the design area: only what shows is
 // rasterised, and it is drawn where the whole would be; on a large display too, where the
 // whole hill would be longer than a raster may be.
@@ -707,7 +798,11 @@ TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
   // a few pixels of each run kept, so that a changed part cuts through many pieces.
   PainterOptions pieces;
   pieces.run_middle = 3;
-  for (const PainterOptions& options : {shapes_at_100, capped, PainterOptions{}, pieces}) {
+  // And both: the pieces scaled up in squares.
+  PainterOptions capped_pieces = capped;
+  capped_pieces.run_middle = 3;
+  for (const PainterOptions& options :
+       {shapes_at_100, capped, PainterOptions{}, pieces, capped_pieces}) {
     SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side + options.run_middle);
     changes_match_whole_draws(options);
   }
@@ -797,7 +892,10 @@ TEST_F(PainterTest, AScreenChangeDrawnWhereItDiffersGivesTheSamePixelsAsDrawingI
   capped.scaled_grid = 32;
   PainterOptions pieces;
   pieces.run_middle = 3;
-  for (const PainterOptions& options : {PainterOptions{}, shapes_at_100, capped, pieces}) {
+  PainterOptions capped_pieces = capped;
+  capped_pieces.run_middle = 3;
+  for (const PainterOptions& options :
+       {PainterOptions{}, shapes_at_100, capped, pieces, capped_pieces}) {
     SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side + options.run_middle);
     screen_changes_match_whole_draws(options);
   }

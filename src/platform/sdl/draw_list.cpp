@@ -117,7 +117,8 @@ SDL_Rect DrawOp::reach() const {
 }
 
 bool DrawOp::exact_when_clipped() const {
-  if (!texture || runs.any()) return true;
+  if (!texture) return true;
+  if (runs.any()) return grid == 0;
   if (flip != SDL_FLIP_NONE) return false;
   const int w = part ? src.w : raster_w, h = part ? src.h : raster_h;
   return w == static_cast<int>(dst.w) && h == static_cast<int>(dst.h);
@@ -208,7 +209,9 @@ namespace {
 // of its raster alone: the texels under `part`, with a margin of two texels and two
 // drawable pixels beyond, for the filter's neighbours and SDL's rounding of the rectangle.
 bool only_clear_texels(const DrawOp& op, const SDL_Rect& part) {
-  if (!op.clear || !op.clear->known() || !(op.dst.w > 0 && op.dst.h > 0)) return false;
+  // A raster without its runs is not where its texels land as a whole.
+  if (!op.clear || !op.clear->known() || op.runs.any() || !(op.dst.w > 0 && op.dst.h > 0))
+    return false;
   const SDL_Rect src = op.part ? op.src : SDL_Rect{0, 0, op.raster_w, op.raster_h};
   const double kx = src.w / static_cast<double>(op.dst.w),
                ky = src.h / static_cast<double>(op.dst.h);
@@ -255,6 +258,62 @@ void copy_runs(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect& clip) {
   });
 }
 
+// A piece along one axis of a scaled copy: `count` of the raster's pixels from `from`, over
+// `length` of the drawable's from `at`.
+struct ScaledPiece {
+  int from, count, at, length;
+};
+
+// A raster of `full` pixels without its runs, over [at, at + length): the edges as long as the
+// full raster's would be there, the middle between them. Together the pieces cover the span
+// once, without gaps.
+template <typename Each>
+void along_scaled(int at, int length, int full, int edge, int middle, Each&& each) {
+  if (length <= 0 || full <= 0) return;
+  const int e =
+      edge > 0 && length >= 2
+          ? std::clamp(static_cast<int>(std::lround(static_cast<double>(edge) * length / full)), 1,
+                       length / 2)
+          : 0;
+  if (e > 0) each(ScaledPiece{0, edge, at, e});
+  if (length - 2 * e > 0) each(ScaledPiece{edge, middle, at + e, length - 2 * e});
+  if (e > 0) each(ScaledPiece{edge + middle, edge, at + length - e, e});
+}
+
+// The part of a piece that lands on [lo, hi): where in the drawable, and the raster's pixels
+// for it rounded to whole ones as SDL rounds a clipped copy, but never none, so that a sliver
+// of a piece is drawn too. False when the piece does not reach there.
+bool piece_within(const ScaledPiece& p, int lo, int hi, int& from, int& count, int& at,
+                  int& length) {
+  at = std::max(p.at, lo);
+  length = std::min(p.at + p.length, hi) - at;
+  if (length <= 0) return false;
+  const double k = static_cast<double>(p.count) / p.length;
+  const int s0 = p.from + static_cast<int>(std::lround((at - p.at) * k));
+  const int s1 = p.from + static_cast<int>(std::lround((at + length - p.at) * k));
+  from = std::clamp(s0, p.from, p.from + p.count - 1);
+  count = std::clamp(s1, from + 1, p.from + p.count) - from;
+  return true;
+}
+
+// Copies a raster without its straight runs scaled to its rectangle, piece by piece, each cut
+// to `part` without SDL's own clipping, which may leave out a sliver of a scaled piece.
+void copy_scaled_runs(SDL_Renderer* renderer, const DrawOp& op, const SDL_Rect& part) {
+  const int x0 = static_cast<int>(std::lround(op.dst.x)),
+            y0 = static_cast<int>(std::lround(op.dst.y));
+  const int x1 = static_cast<int>(std::lround(op.dst.x + op.dst.w)),
+            y1 = static_cast<int>(std::lround(op.dst.y + op.dst.h));
+  const RunCopy& r = op.runs;
+  along_scaled(y0, y1 - y0, r.full_y, r.edge_y, r.middle_y, [&](const ScaledPiece& py) {
+    SDL_Rect src{}, to{};
+    if (!piece_within(py, part.y, part.y + part.h, src.y, src.h, to.y, to.h)) return;
+    along_scaled(x0, x1 - x0, r.full_x, r.edge_x, r.middle_x, [&](const ScaledPiece& px) {
+      if (!piece_within(px, part.x, part.x + part.w, src.x, src.w, to.x, to.w)) return;
+      SDL_RenderCopy(renderer, op.texture, &src, &to);
+    });
+  });
+}
+
 void copy(SDL_Renderer* renderer, const DrawOp& op) {
   if (op.flip == SDL_FLIP_NONE && !op.part)
     SDL_RenderCopyF(renderer, op.texture, nullptr, &op.dst);
@@ -289,7 +348,10 @@ void render(SDL_Renderer* renderer, const std::vector<DrawOp>& ops, const SDL_Re
           SDL_Rect part{};
           if (!SDL_IntersectRect(&square, &clip, &part) || only_clear_texels(op, part)) continue;
           SDL_RenderSetClipRect(renderer, &part);
-          copy(renderer, op);
+          if (op.runs.any())
+            copy_scaled_runs(renderer, op, part);
+          else
+            copy(renderer, op);
         }
       }
       SDL_RenderSetClipRect(renderer, &clip);

@@ -27,11 +27,15 @@ struct LayerKeyHash {
   }
 };
 
-// A copy of a raster made without its straight runs (a round rectangle's) to its full size:
-// on each axis the `edge` pixels at both ends land 1:1 at the ends of the op's rectangle, and
-// the `middle` pixels between them are copied again and again, 1:1, over the rest.
+// A copy of a raster made without its straight runs (a round rectangle's) to its full size,
+// `full` pixels on each axis. Where the op's rectangle is that size, on each axis the `edge`
+// pixels at both ends land 1:1 at its ends, and the `middle` pixels between them are copied
+// again and again, 1:1, over the rest. Where it is larger (an op drawn in a grid), the edges
+// are scaled as the full raster would be and land at its ends, and the middle is stretched
+// over what lies between them.
 struct RunCopy {
   int edge_x = 0, middle_x = 0, edge_y = 0, middle_y = 0;
+  int full_x = 0, full_y = 0;
   bool any() const { return middle_x > 0 && middle_y > 0; }
   bool operator==(const RunCopy&) const = default;
 };
@@ -54,7 +58,7 @@ struct DrawOp {
   // is left out, since it would leave the pixels as they were.
   const ClearBlocks* clear = nullptr;
   // When any(): the raster is drawn over `dst`, whole pixels, from its corners, edges and
-  // middle, each copied unscaled.
+  // middle, each copied unscaled, or in a grid scaled.
   RunCopy runs;
 
   // Whether it draws the same pixels as `o`.

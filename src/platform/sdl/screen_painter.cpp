@@ -482,10 +482,10 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
   switch (l.type) {
     case Layer::Type::round_rect:
     case Layer::Type::ellipse:
-      // Drawn from pieces only where its raster is copied as it is: settled, at its own
-      // scale, whole and unflipped (SDL's flipped copy takes another way).
-      t = shape(l, w, h, window ? &*window : nullptr,
-                settled && k == 1 && !window && flip == SDL_FLIP_NONE);
+      // Drawn from pieces only where its raster is copied whole: settled and unflipped
+      // (SDL's flipped copy takes another way); at its own scale, or above the raster scale's
+      // cap scaled up in squares.
+      t = shape(l, w, h, window ? &*window : nullptr, settled && !window && flip == SDL_FLIP_NONE);
       break;
     case Layer::Type::glyph:
       t = glyph(l, w, h);
@@ -496,10 +496,12 @@ void ScreenPainter::paint_layer(const Layer& l, LayerOf which, const Box& box,
   }
   if (!t || !draw) return;
   if (t->runs) {
-    // Its full size is the layer's exact one; it is drawn from its pieces, unscaled.
+    // Its full size is the layer's exact one, or scaled from it to that; it is drawn from its
+    // pieces.
     copy_op(which, *t, nullptr, rect, flip);
     const Collapse& c = *t->runs;
-    ops_.back().runs = {c.x.edge, c.x.middle, c.y.edge, c.y.middle};
+    ops_.back().runs = {c.x.edge, c.x.middle, c.y.edge, c.y.middle, c.x.full, c.y.full};
+    if (k < 1) ops_.back().grid = options_.scaled_grid;
     return;
   }
   // An image keeps its aspect, so its raster may be a pixel off the exact size: copied at its
@@ -626,7 +628,7 @@ const ScreenPainter::Texture* ScreenPainter::cached(const std::string& key) {
 }
 
 const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
-                                                   const RasterWindow* window, bool unscaled) {
+                                                   const RasterWindow* window, bool whole_copy) {
   const int asked_w = w, asked_h = h;
   // A whole shape beyond the longest side is made smaller and scaled up; a window of one is no
   // larger than the design area anyway.
@@ -645,7 +647,7 @@ const ScreenPainter::Texture* ScreenPainter::shape(const Layer& l, int w, int h,
   }
   if (w <= 0 || h <= 0) return nullptr;
   // Copied at its raster's size only if the raster keeps the size asked for.
-  const std::optional<Collapse> runs = unscaled && !window && w == asked_w && h == asked_h
+  const std::optional<Collapse> runs = whole_copy && !window && w == asked_w && h == asked_h
                                            ? collapse_of(l, w, h, options_.run_middle)
                                            : std::nullopt;
   const std::string key =

@@ -108,11 +108,13 @@ struct PainterOptions {
   // screen's rasters take about 15 MB; a frame drawing more (layers at extreme scales, which
   // start-up refuses) makes them again as it draws instead of keeping them all.
   std::size_t max_held_texture_bytes = std::size_t{48} << 20;
-  // A round rectangle copied at its raster's own size whose sides have straight runs longer
-  // than this many pixels is rasterised with only this many of each run's identical columns
-  // (rows) between its corners, and drawn from it piece by piece, unscaled: the same pixels
-  // for a fraction of the memory (the main menu's big buttons, 0.5 MiB as a whole raster in a
-  // 1382x864 window). 0: every round rectangle is rasterised whole.
+  // A round rectangle copied whole whose sides have straight runs longer than this many
+  // pixels is rasterised with only this many of each run's identical columns (rows) between
+  // its corners, and drawn from it piece by piece: at its raster's own size unscaled, the same
+  // pixels for a fraction of the memory (the main menu's big buttons, 0.5 MiB as a whole
+  // raster in a 1382x864 window); above the raster scale's cap each piece scaled, its corners
+  // as the whole raster's are, its middle stretched over the run (a 4K word card, 2.1 MB as a
+  // whole raster). 0: every round rectangle is rasterised whole.
   int run_middle = 64;
 };
 
@@ -230,10 +232,11 @@ class ScreenPainter {
   // The cached texture for `key`, now the most recently used; while marking, marked as one
   // the frame uses.
   const Texture* cached(const std::string& key);
-  // A shape's raster; with `unscaled` (it is copied at the raster's own size) a round
-  // rectangle's is made without its straight runs where it has them.
+  // A shape's raster; with `whole_copy` (it is copied whole, at the raster's own size or
+  // scaled up in squares) a round rectangle's is made without its straight runs where it has
+  // them.
   const Texture* shape(const Layer& layer, int w, int h, const RasterWindow* window,
-                       bool unscaled = false);
+                       bool whole_copy = false);
   const Texture* glyph(const Layer& layer, int w, int h);
   // Opens the font, once; false (said on the log the first time) when it cannot be.
   bool open_font();
