@@ -27,7 +27,8 @@ std::string png_fault(const FileEnds& file) {
     return "is not a whole PNG file";
   const long w = size->w, h = size->h;
   if (w == 0 || h == 0) return "is a PNG file of no pixels";
-  if (w > max_picture_side || h > max_picture_side) return too_large(w, h, "is a PNG file of ");
+  constexpr long most = max_picture_side;  // long is 32 bits in the web build
+  if (w > most || h > most) return too_large(w, h, "is a PNG file of ");
   return "";
 }
 
