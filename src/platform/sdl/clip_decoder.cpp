@@ -26,6 +26,15 @@ long tell_rw(void* rw) {
   return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(rw)));
 }
 
+// `data` resized to `bytes` by SDL_realloc; false, with `data` as it was, when it cannot be.
+bool resize(SdlBytes& data, std::size_t bytes) {
+  Uint8* moved = static_cast<Uint8*>(SDL_realloc(data.get(), bytes));
+  if (!moved) return false;
+  (void)data.release();
+  data.reset(moved);
+  return true;
+}
+
 struct VorbisClose {
   void operator()(OggVorbis_File* vf) const {
     ov_clear(vf);
@@ -71,16 +80,13 @@ std::optional<Pcm> decode_vorbis(SDL_RWops* rw, const AdmitClip& admit, std::str
                                    : std::size_t{64} << 10;
   Pcm pcm{format, SdlBytes(static_cast<Uint8*>(SDL_malloc(capacity))), 0};
   for (;;) {
+    if (pcm.data && pcm.bytes == capacity) {
+      capacity *= 2;
+      if (!resize(pcm.data, capacity)) pcm.data.reset();
+    }
     if (!pcm.data) {
       why = "out of memory";
       return std::nullopt;
-    }
-    if (pcm.bytes == capacity) {
-      capacity *= 2;
-      Uint8* grown = static_cast<Uint8*>(SDL_realloc(pcm.data.get(), capacity));
-      if (grown) (void)pcm.data.release();
-      pcm.data.reset(grown);
-      continue;
     }
     int section = 0;
     const long got = ov_read(vf.get(), reinterpret_cast<char*>(pcm.data.get() + pcm.bytes),
@@ -106,12 +112,7 @@ std::optional<Pcm> decode_vorbis(SDL_RWops* rw, const AdmitClip& admit, std::str
   if (!admit(format, pcm.frames(), false, why)) return std::nullopt;
   // The cache counts a clip by its samples; what it holds is no more than they are (a header
   // short of the length, or without one, leaves up to half the buffer unused).
-  if (pcm.bytes < capacity) {
-    if (Uint8* fitted = static_cast<Uint8*>(SDL_realloc(pcm.data.get(), pcm.bytes))) {
-      (void)pcm.data.release();
-      pcm.data.reset(fitted);
-    }
-  }
+  if (pcm.bytes < capacity) resize(pcm.data, pcm.bytes);
   return pcm;
 }
 

@@ -151,11 +151,12 @@ void MixerSoundPlayer::play(std::string_view name, int priority) {
   const auto v = static_cast<std::size_t>(*voice);
   // The device's form of the clip, for this play and any other of the same clip meanwhile.
   OnVoice next{pcm, nullptr, nullptr};
-  if (!(pcm->format == device_)) {
+  const bool in_device_form = pcm->format == device_;
+  if (!in_device_form) {
     for (const OnVoice& on : on_voice_)
       if (on.clip == pcm && on.converted) next.converted = on.converted;
   }
-  if (!(pcm->format == device_) && !next.converted) {
+  if (!in_device_form && !next.converted) {
     std::string why;
     std::optional<DeviceCopy> converted = convert(*pcm, device_, why);
     if (!converted) {
