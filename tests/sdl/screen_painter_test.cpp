@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "lines_log.hpp"
 #include "platform/sdl/sdl_files.hpp"
@@ -115,6 +116,25 @@ class PainterTest : public testing::Test {
   std::uint32_t design_pixel(double x, double y) const {
     const Point p = box.map.to_pixels({x, y});
     return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  // The painter's ways of drawing that drawing in parts must match drawing whole with. Shapes
+  // over 100 px are rasterised at 100 and drawn scaled, as large ones are on a large display: a
+  // scaled copy that a changed part cuts is drawn whole. With the raster scale capped below the
+  // window's, every raster is drawn scaled up, in squares. Settled round rectangles are drawn
+  // from the pieces of a raster without their straight runs, a few pixels of each run kept, so
+  // that a changed part cuts through many pieces; and both: the pieces scaled up in squares.
+  static std::vector<PainterOptions> drawing_ways() {
+    PainterOptions shapes_at_100;
+    shapes_at_100.max_shape_side = 100;
+    PainterOptions capped;
+    capped.max_raster_area = 200 * 125;
+    capped.scaled_grid = 32;
+    PainterOptions pieces;
+    pieces.run_middle = 3;
+    PainterOptions capped_pieces = capped;
+    capped_pieces.run_middle = 3;
+    return {shapes_at_100, capped, PainterOptions{}, pieces, capped_pieces};
   }
 
   // Draws a screen in motion for 90 frames both in changed parts and whole, and compares.
@@ -786,23 +806,7 @@ TEST_F(PainterTest, APngIsDrawnAtItsPlace) {
 // and go, overlap translucent fills and pictures; and when nothing changed nothing is drawn.
 TEST_F(PainterTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingItAll) {
   assets.write("pictures/halves.svg", halves_svg);
-  // Shapes over 100 px are rasterised at 100 and drawn scaled, as large ones are on a large
-  // display: a scaled copy that a changed part cuts is drawn whole. With the raster scale
-  // capped below the window's, every raster is drawn scaled up, in squares.
-  PainterOptions shapes_at_100;
-  shapes_at_100.max_shape_side = 100;
-  PainterOptions capped;
-  capped.max_raster_area = 200 * 125;
-  capped.scaled_grid = 32;
-  // Settled round rectangles drawn from the pieces of a raster without their straight runs,
-  // a few pixels of each run kept, so that a changed part cuts through many pieces.
-  PainterOptions pieces;
-  pieces.run_middle = 3;
-  // And both: the pieces scaled up in squares.
-  PainterOptions capped_pieces = capped;
-  capped_pieces.run_middle = 3;
-  for (const PainterOptions& options :
-       {shapes_at_100, capped, PainterOptions{}, pieces, capped_pieces}) {
+  for (const PainterOptions& options : drawing_ways()) {
     SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side + options.run_middle);
     changes_match_whole_draws(options);
   }
@@ -885,17 +889,7 @@ void PainterTest::changes_match_whole_draws(const PainterOptions& options) {
 // screens share is not drawn again.
 TEST_F(PainterTest, AScreenChangeDrawnWhereItDiffersGivesTheSamePixelsAsDrawingItAll) {
   assets.write("pictures/halves.svg", halves_svg);
-  PainterOptions shapes_at_100;
-  shapes_at_100.max_shape_side = 100;
-  PainterOptions capped;
-  capped.max_raster_area = 200 * 125;
-  capped.scaled_grid = 32;
-  PainterOptions pieces;
-  pieces.run_middle = 3;
-  PainterOptions capped_pieces = capped;
-  capped_pieces.run_middle = 3;
-  for (const PainterOptions& options :
-       {PainterOptions{}, shapes_at_100, capped, pieces, capped_pieces}) {
+  for (const PainterOptions& options : drawing_ways()) {
     SCOPED_TRACE(options.scaled_grid * 1000 + options.max_shape_side + options.run_middle);
     screen_changes_match_whole_draws(options);
   }
